@@ -1,0 +1,285 @@
+#include "thermometry/exchange_thermometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "results/results_columns.h"
+#include "thermometry/garnet_biotite.h"
+#include "thermometry/garnet_clinopyroxene.h"
+#include "thermometry/garnet_orthopyroxene.h"
+
+namespace kolbex::thermometry {
+namespace {
+
+namespace cation = engine::cation;
+using engine::RunOptions;
+
+constexpr engine::SpeciesName almandine{"Garnet", "almandine"};
+
+struct Garnet {
+  double Mg, Fe, Mn, Ca;
+};
+
+engine::RecalculatedFormula formula_of(Garnet g) {
+  engine::RecalculatedFormula f;
+  f.apfu[cation::Mg] = g.Mg;
+  f.apfu[cation::Fe2] = g.Fe;
+  f.apfu[cation::Mn2] = g.Mn;
+  f.apfu[cation::Ca] = g.Ca;
+  return f;
+}
+
+// Complete inputs for all three pairs.
+engine::AnalysisRecord partners() {
+  engine::AnalysisRecord r;
+  r.PGrtBt = 5, r.BtAlVI = 0.4, r.BtTi = 0.2, r.BtFe2 = 1.2, r.BtMg = 1.0;
+  r.PGrtCpx = 20, r.CpxAlTot = 0.4, r.CpxFeTot = 0.12, r.CpxFe2 = 0.09, r.CpxMg = 0.6;
+  r.PGrtOpx = 8, r.OpxAlTot = 0.36, r.OpxFe2 = 0.56, r.OpxMg = 1.24;
+  return r;
+}
+
+ExchangeThermometry estimate(const engine::AnalysisRecord& r, Garnet g, RunOptions o = {},
+                             engine::SpeciesName name = almandine) {
+  ExchangeThermometry t;
+  estimate_temperatures(r, formula_of(g), name, o, t);
+  return t;
+}
+
+template <class Pair>
+int column_of(const CalibrationTable<Pair>& table, std::string_view code) {
+  for (const Calibration<Pair>& c : table)
+    if (c.code == code) return c.column;
+  ADD_FAILURE() << code;
+  return 0;
+}
+
+// Same Mg/Fe in garnet and partner gives lnK = 0: the calibrations reduce to their constants.
+TEST(ExchangeThermometry, EqualMgFeRatiosReduceToTheConstants) {
+  engine::AnalysisRecord r = partners();
+  r.BtFe2 = r.BtMg = 1.1;
+  r.CpxFe2 = r.CpxMg = 0.4;
+  r.OpxFe2 = r.OpxMg = 0.9;
+  const ExchangeThermometry t = estimate(r, {1, 1, 0, 1});
+  struct Case {
+    const PairTemperatures& pair;
+    int column;
+    double celsius;  // NaN: empty
+  } cases[] = {
+      {t.biotite, column_of(garnet_biotite, "TT76"), 2740 / 1.56 - 273},
+      {t.biotite, column_of(garnet_biotite, "TFS78"), 2109 / 0.782 - 273},
+      {t.biotite, column_of(garnet_biotite, "TPL83"), (3890 + 9.56 * 5) / 2.868 - 273},
+      {t.clinopyroxene, column_of(garnet_clinopyroxene, "TRG74"), (3686 + 28.35 * 20) / 2.33 - 273},
+      {t.orthopyroxene, column_of(garnet_orthopyroxene, "TR83"), 1684 / 0.334 - 273},
+      {t.orthopyroxene, column_of(garnet_orthopyroxene, "TD80"), NAN},  // no constant in its denominator
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    if (std::isnan(c.celsius)) {
+      EXPECT_TRUE(std::isnan(c.pair.celsius[c.column]));
+      continue;
+    }
+    EXPECT_NEAR(c.pair.celsius[c.column], c.celsius, 1e-9);
+  }
+}
+
+// All thirty against reference_temperatures.py, an independent transcription of the calibrations, for one
+// garnet (Mg 0.65, Fe2+ 1.64, Mn 0.04, Ca 0.55 apfu) with the partners of `partners()`.
+TEST(ExchangeThermometry, AllThirtyMatchTheReferenceTranscription) {
+  struct Expected {
+    std::string_view code;
+    double celsius;
+  };
+  const Expected biotite[] = {
+      {"TT76", 916.6710840153},      {"TFS78", 1109.8079133796}, {"THS82", 1197.0505907578},
+      {"TPL83", 817.4536536325},     {"TGS84", 941.3155246943},  {"T1IM85", 1096.9945618098},
+      {"T2IM85", 1025.5361054515},   {"TD91", 1194.7999174549},  {"TDB92HW84", 654.3532905911},
+      {"TDB92GS84", 839.7574985854},
+  };
+  const Expected clinopyroxene[] = {
+      {"TRG74", 552.4086689299}, {"TEG79", 539.5218946805}, {"TG79", 612.4368903282},
+      {"TP85", 514.6192410290},  {"TK88", 471.6871028415},  {"TA94", 443.0236106937},
+      {"TG96", 615.2214852177},  {"TL98", 535.6390216553},  {"TKR00", 463.0036836680},
+      {"TN09", 493.0016633427},
+  };
+  const Expected orthopyroxene[] = {
+      {"TD80", 454.1574170258},  {"TR83", 546.7004457803},  {"TH84", 506.7295367599},
+      {"TSB84", 525.3160913528}, {"TLG84", 630.9147626472}, {"TP85", 555.5201340870},
+      {"TLG88", 598.1001176510}, {"TPL90", 434.3397313796}, {"TB91", 593.1573685748},
+      {"TL93", 604.8742541866},
+  };
+  const ExchangeThermometry t = estimate(partners(), {0.65, 1.64, 0.04, 0.55});
+  const auto check = [](const auto& table, const PairTemperatures& pair, const auto& expected) {
+    for (const Expected& e : expected)
+      EXPECT_NEAR(pair.celsius[column_of(table, e.code)], e.celsius, 1e-7) << e.code;
+  };
+  check(garnet_biotite, t.biotite, biotite);
+  check(garnet_clinopyroxene, t.clinopyroxene, clinopyroxene);
+  check(garnet_orthopyroxene, t.orthopyroxene, orthopyroxene);
+}
+
+// Thompson (1976) gives 0.0234 K per bar and Ferry & Spear (1978) 0.00956 K per bar; with P in kbar the
+// terms are 23.4 P and 9.56 P.
+TEST(ExchangeThermometry, InputPressureFormsUsePublishedPressureTerms) {
+  engine::AnalysisRecord r = partners();
+  r.BtFe2 = r.BtMg = 1.1;
+  const ExchangeThermometry t = estimate(r, {1, 1, 0, 1}, {.input_pressure = true});
+  EXPECT_NEAR(t.biotite.celsius[column_of(garnet_biotite, "TT76")], (2740 + 0.0234 * 5000) / 1.56 - 273,
+              1e-9);
+  EXPECT_NEAR(t.biotite.celsius[column_of(garnet_biotite, "TFS78")], (2089 + 0.00956 * 5000) / 0.782 - 273,
+              1e-9);
+}
+
+// Each option changes its own calibrations only; without the input-pressure option TT76 and TFS78 also
+// ignore the pressure, which every other garnet-biotite calibration uses.
+TEST(ExchangeThermometry, OptionsAndPressureChangeOnlyTheirCalibrations) {
+  const Garnet g{0.65, 1.64, 0.04, 0.55};
+  const engine::AnalysisRecord r = partners();
+  engine::AnalysisRecord higher = r;
+  higher.PGrtBt = 9;
+  const ExchangeThermometry base = estimate(r, g);
+  struct Case {
+    const char* what;
+    ExchangeThermometry changed;
+    std::vector<int> bt, cpx, opx;  // the columns that must change; all others must not
+  } cases[] = {
+      {"input pressure", estimate(r, g, {.input_pressure = true}), {0, 1}, {}, {}},
+      {"Ganguly 1979",
+       estimate(r, g, {.ganguly_1979 = true}),
+       {},
+       {column_of(garnet_clinopyroxene, "TG79")},
+       {}},
+      {"biotite pressure", estimate(higher, g), {2, 3, 4, 5, 6, 7, 8, 9}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto check = [](const PairTemperatures& a, const PairTemperatures& b,
+                          const std::vector<int>& changes) {
+      for (int i = 0; i < calibrations_per_pair; ++i) {
+        ASSERT_FALSE(std::isnan(a.celsius[i]) || std::isnan(b.celsius[i])) << i;
+        const bool changed = std::fabs(a.celsius[i] - b.celsius[i]) > 1e-6;
+        EXPECT_EQ(changed, std::ranges::count(changes, i) == 1) << "column " << i;
+      }
+    };
+    check(base.biotite, c.changed.biotite, c.bt);
+    check(base.clinopyroxene, c.changed.clinopyroxene, c.cpx);
+    check(base.orthopyroxene, c.changed.orthopyroxene, c.opx);
+  }
+}
+
+// The clinopyroxene columns show the calibration their headings name: TL98 is Liu (1998), whose pressure
+// factor is 1 at 22 kbar; TKR00 is Krogh Ravna (2000); TN09 is Nakamura (2009), which alone responds to
+// the clinopyroxene's total Fe and Al, with -462 (XMg - XFe of clinopyroxene) in its numerator.
+TEST(ExchangeThermometry, ClinopyroxeneColumnsShowTheirNamedCalibrations) {
+  engine::AnalysisRecord r = partners();
+  r.PGrtCpx = 22;
+  const Garnet g{0.9, 1.3, 0, 0};  // no Ca, no Mn: the mixing terms of Krogh Ravna and Nakamura vanish
+  const double lnK = std::log((1.3 / 0.9) / (r.CpxFe2 / r.CpxMg));
+  const ExchangeThermometry t = estimate(r, g);
+  const auto& cpx = t.clinopyroxene.celsius;
+  EXPECT_NEAR(cpx[column_of(garnet_clinopyroxene, "TL98")], 3820 / (lnK + 1.828) - 273, 1e-9);
+  const double mg = 0.9 / 2.2;
+  EXPECT_NEAR(cpx[column_of(garnet_clinopyroxene, "TKR00")],
+              (1939.9 + 1105 * mg - 3561 * mg * mg + 2324 * mg * mg * mg + 16.94 * 22) / (1.223 + lnK) - 273,
+              1e-9);
+
+  engine::AnalysisRecord more_iron = r;
+  more_iron.CpxFeTot = 0.30;
+  more_iron.CpxAlTot = 0.55;
+  const ExchangeThermometry u = estimate(more_iron, g);
+  const auto x = [](const engine::AnalysisRecord& a) {
+    return (a.CpxMg - a.CpxFe2) / (a.CpxMg + a.CpxFeTot + a.CpxAlTot);  // XMgcpx - XFecpx
+  };
+  const int tn09 = column_of(garnet_clinopyroxene, "TN09");
+  EXPECT_NEAR(u.clinopyroxene.celsius[tn09] - cpx[tn09], -462 * (x(more_iron) - x(r)) / (lnK + 1.431), 1e-9);
+  for (int i = 0; i < calibrations_per_pair; ++i) {
+    if (i == tn09) continue;
+    EXPECT_DOUBLE_EQ(u.clinopyroxene.celsius[i], cpx[i]) << i;
+  }
+}
+
+// Every calibration fills the results column its code heads.
+TEST(ExchangeThermometry, CalibrationCodesHeadTheirResultsColumns) {
+  const auto heads = [](int first_column, const auto& table) {
+    for (const auto& c : table) {
+      const std::string heading(results::results_columns[first_column + c.column].heading);
+      EXPECT_TRUE(heading.starts_with(c.code) || heading.starts_with("[" + std::string(c.code)))
+          << c.code << " under " << heading;
+      const char after = heading[heading.find(c.code) + c.code.size()];
+      EXPECT_TRUE(after == '\0' || after == ']') << c.code << " under " << heading;
+    }
+  };
+  heads(147, garnet_biotite);
+  heads(163, garnet_clinopyroxene);
+  heads(178, garnet_orthopyroxene);
+}
+
+// A pair is computed only with all its inputs above 0; the species decides whether temperatures show.
+TEST(ExchangeThermometry, GatesEmptyInputsAndTemperatures) {
+  const Garnet g{0.65, 1.64, 0.04, 0.55};
+  const auto shown = [](const PairTemperatures& p) {
+    return std::ranges::count_if(p.celsius, [](double t) { return !std::isnan(t); });
+  };
+  struct Case {
+    const char* what;
+    void (*change)(engine::AnalysisRecord&);
+    Garnet garnet;
+    engine::SpeciesName name;
+    bool bt_inputs, cpx_inputs, opx_inputs;
+    long bt, cpx, opx;  // temperatures shown
+  } cases[] = {
+      {"complete", [](engine::AnalysisRecord&) {}, g, almandine, true, true, true, 10, 10, 10},
+      {"no biotite Ti", [](engine::AnalysisRecord& r) { r.BtTi = 0; }, g, almandine, false, true, true, 0, 10,
+       10},
+      {"no biotite pressure", [](engine::AnalysisRecord& r) { r.PGrtBt = 0; }, g, almandine, false, true,
+       true, 0, 10, 10},
+      {"negative cpx Fe(total)", [](engine::AnalysisRecord& r) { r.CpxFeTot = -0.1; }, g, almandine, true,
+       false, true, 10, 0, 10},
+      {"no opx Al", [](engine::AnalysisRecord& r) { r.OpxAlTot = 0; }, g, almandine, true, true, false, 10,
+       10, 0},
+      {"andradite", [](engine::AnalysisRecord&) {}, g, {"Garnet", "andradite"}, true, true, true, 0, 0, 0},
+      {"no species", [](engine::AnalysisRecord&) {}, g, {"Garnet", ""}, true, true, true, 0, 0, 0},
+      // Every distribution coefficient divides by or takes the logarithm of the garnet's Fe2+.
+      {"garnet without Fe2+",
+       [](engine::AnalysisRecord&) {},
+       {1.5, 0, 0.1, 1.4},
+       almandine,
+       true,
+       true,
+       true,
+       0,
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::AnalysisRecord r = partners();
+    c.change(r);
+    const ExchangeThermometry t = estimate(r, c.garnet, {}, c.name);
+    EXPECT_EQ(t.biotite.inputs_shown, c.bt_inputs);
+    EXPECT_EQ(t.clinopyroxene.inputs_shown, c.cpx_inputs);
+    EXPECT_EQ(t.orthopyroxene.inputs_shown, c.opx_inputs);
+    EXPECT_EQ(shown(t.biotite), c.bt);
+    EXPECT_EQ(shown(t.clinopyroxene), c.cpx);
+    EXPECT_EQ(shown(t.orthopyroxene), c.opx);
+  }
+}
+
+// Temperatures start empty for every analysis; the fractions keep the previous analysis's values where
+// they cannot be formed.
+TEST(ExchangeThermometry, NothingOfATemperatureCarriesOver) {
+  ExchangeThermometry t;
+  estimate_temperatures(partners(), formula_of({0.65, 1.64, 0.04, 0.55}), almandine, {}, t);
+  const double XMg = t.garnet.XMg;
+  engine::AnalysisRecord none;  // no partner data
+  estimate_temperatures(none, formula_of({0, 0, 0, 0}), almandine, {}, t);
+  EXPECT_EQ(t.garnet.XMg, XMg);
+  for (const PairTemperatures* p : {&t.biotite, &t.clinopyroxene, &t.orthopyroxene}) {
+    EXPECT_FALSE(p->inputs_shown);
+    for (double c : p->celsius) EXPECT_TRUE(std::isnan(c));
+  }
+}
+
+}  // namespace
+}  // namespace kolbex::thermometry
