@@ -22,14 +22,30 @@ class GridView : public QTableView {
   void setColumnWidthTwips(int column, int twips);  // a data column
   void setRowNumberWidthTwips(int twips);           // the fixed first column
   void setMinimumRowHeightTwips(int twips);
+  // The fixed first column can be widened and narrowed by dragging its right edge.
+  void setRowHeaderResizable(bool resizable) { row_header_resizable_ = resizable; }
+  // The text a cell shows in full as its tooltip when its column is too narrow for it, else empty.
+  // `header`: 0 for a data cell at `position` in the viewport, 1 for the heading row, 2 for the first
+  // column (`position` in that header's viewport).
+  QString clippedText(int header, QPoint position) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
+  bool rowHeaderEdge(QPoint position) const;
+
   QString corner_text_;
   QAbstractButton* corner_ = nullptr;
+  bool row_header_resizable_ = false;
+  int resize_from_ = -1;  // while the first column's edge is dragged: where the drag started
+  int resize_width_ = 0;
 };
+
+// A window's size: the preferred one, made smaller where the screen's free area (without panels and
+// docks) is smaller, so that the whole window with its frame fits on it.
+QSize fitting_window_size(const QWidget* window, QSize preferred);
 
 // "Arial Narrow", or the metric-compatible "Liberation Sans Narrow", at a size; the grids use 9.75 point.
 QFont narrow_font(double point_size, bool bold = false);
