@@ -1,25 +1,29 @@
 #include "engine/analysis_record.h"
 
+#include "engine/analysis_columns.h"
 #include "engine/cell_value.h"
 
 namespace kolbex::engine {
 
-// The numeric columns are listed in column order and each has a heading.
+// Every column with a heading fills a field of the record, and only those do; 43 of them are oxides.
 static_assert([] {
-  int previous = sample_column;
-  for (const RecordColumn& c : numeric_record_columns) {
-    if (c.column <= previous || c.column == cubic_flag_column || analysis_headings[c.column].empty())
-      return false;
-    previous = c.column;
+  int oxides = 0;
+  for (int c = 1; c < analysis_column_count; ++c) {
+    const AnalysisColumn& column = analysis_columns[static_cast<std::size_t>(c)];
+    if (column.heading.empty() != (column.number == nullptr && column.text == nullptr)) return false;
+    oxides += is_oxide_column(c);
   }
-  return true;
+  return oxides == oxide_column_count;
 }());
 
 void read_analysis_record(const CellSource& table, int row, AnalysisRecord& record) {
-  record.SampleNo.assign(table.cell(row, sample_column));
-  record.CubicFlag.assign(table.cell(row, cubic_flag_column));
-  for (const RecordColumn& c : numeric_record_columns)
-    record.*c.field = cell_value(table.cell(row, c.column));
+  for (int c = 1; c < analysis_column_count; ++c) {
+    const AnalysisColumn& column = analysis_columns[static_cast<std::size_t>(c)];
+    if (column.number)
+      record.*column.number = cell_value(table.cell(row, c));
+    else if (column.text)
+      record.*column.text = table.cell(row, c);
+  }
 }
 
 }  // namespace kolbex::engine
