@@ -124,4 +124,87 @@ double cell_value(std::string_view text) {
   return value;
 }
 
+namespace {
+
+// The text without the blanks cell_value ignores at either end.
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && ignored(text.front())) text.remove_prefix(1);
+  while (!text.empty() && ignored(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+bool same_letters(std::string_view text, std::string_view lower_case) {
+  if (text.size() != lower_case.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (lower(text[i]) != lower_case[i]) return false;
+  return true;
+}
+
+// The marks of probe tables and papers for a value below detection, not determined or not analysed,
+// lower case. The dashes in UTF-8: figure dash, en dash, em dash and minus sign.
+constexpr std::string_view markers[] = {
+    "-",    "--",   "\xe2\x80\x92", "\xe2\x80\x93", "\xe2\x80\x94", "\xe2\x88\x92", "nd",  "n.d.", "n.d",
+    "bd",   "b.d.", "b.d",          "bdl",          "b.d.l.",       "b.d.l",        "bld", "n/a",  "na",
+    "n.a.", "tr",   "tr.",          "<dl",          "<d.l.",        "<lod",         "lod",
+};
+
+// "<" and a detection limit: digits with at most one "." or "," as decimal mark, blanks after the "<".
+bool is_below_limit(std::string_view text) {
+  if (text.empty() || text.front() != '<') return false;
+  text = trimmed(text.substr(1));
+  bool digits = false, mark = false;
+  for (char ch : text) {
+    if (is_digit(ch))
+      digits = true;
+    else if ((ch == '.' || ch == ',') && !mark)
+      mark = true;
+    else
+      return false;
+  }
+  return digits;
+}
+
+// One decimal number and nothing else: [+-] (digits [. [digits]] | . digits) [(E|e) [+-] digits].
+bool is_decimal_number(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    return i > from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa = digits() || mantissa;
+  }
+  if (!mantissa) return false;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == text.size();
+}
+
+}  // namespace
+
+CellReading cell_reading(std::string_view text) {
+  text = trimmed(text);
+  if (text.empty()) return CellReading::plain;
+  if (is_decimal_number(text)) {
+    // from_chars reads no "+"; a number beyond the range of a double reads 0.
+    const std::string_view digits = text.front() == '+' ? text.substr(1) : text;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const bool in_range = ec == std::errc{} && end == digits.data() + digits.size() && std::isfinite(value);
+    return in_range ? CellReading::plain : CellReading::not_plain;
+  }
+  for (std::string_view marker : markers)
+    if (same_letters(text, marker)) return CellReading::marker;
+  return is_below_limit(text) ? CellReading::marker : CellReading::not_plain;
+}
+
 }  // namespace kolbex::engine
