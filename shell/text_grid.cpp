@@ -54,6 +54,39 @@ void TextGrid::write_clip_text(std::string_view clip) {
   }
 }
 
+int TextGrid::paste_clip_text(std::string_view clip) {
+  if (clip.ends_with('\n')) {
+    clip.remove_suffix(1);
+    if (clip.ends_with('\r')) clip.remove_suffix(1);
+  }
+  auto [top, left, bottom, right] = selected_block();
+  const bool one_cell = top == bottom && left == right;
+  if (one_cell) {
+    bottom = R() - 1;
+    right = C() - 1;
+  }
+  bottom = std::min(bottom, R() - 1);
+  right = std::min(right, C() - 1);
+  // The text's lines and cells, as write_clip_text splits them.
+  int line = 0, cell = 0, widest = 0, dropped = 0;
+  for (std::size_t i = 0; i <= clip.size(); ++i) {
+    const char ch = i == clip.size() ? '\0' : clip[i];
+    if (i < clip.size() && ch != '\t' && ch != '\r' && ch != '\n') continue;
+    if (top + line > bottom || left + cell > right) ++dropped;
+    widest = std::max(widest, cell + 1);
+    if (ch == '\t') {
+      ++cell;
+    } else if (i < clip.size()) {
+      if (ch == '\r' && i + 1 < clip.size() && clip[i + 1] == '\n') ++i;
+      ++line;
+      cell = 0;
+    }
+  }
+  if (one_cell) select_block({top, left}, {std::min(top + line, bottom), std::min(left + widest - 1, right)});
+  write_clip_text(clip);
+  return dropped;
+}
+
 void TextGrid::clear_selected_block() {
   const auto [top, left, bottom, right] = selected_block();
   for (int r = std::max(top, 0); r <= bottom && r < R(); ++r)
@@ -147,6 +180,11 @@ void TextGrid::end_change() {
   open_cells_.clear();
   step.current_after = current_;
   step.end_after = selection_end_;
+  record(std::move(step));
+  if (listener_.call) listener_.call();
+}
+
+void TextGrid::record(Step step) {
   if (step.before) {
     step.after = contents();
     if (*step.after == *step.before) return;

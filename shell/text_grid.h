@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ class TextGrid {
   // line i goes to (top + i, left + j) inside the block and is dropped outside it; cells that no cell of
   // the text reaches keep their text. An empty text is one line holding one empty cell.
   void write_clip_text(std::string_view clip);
+  // The Paste command: a clip text placed by the rule of write_clip_text, except that a text ending in
+  // LF or CR LF (as spreadsheets end what they copy) has no empty line after that end, and that a block
+  // of one cell fills from that cell as far as the text and the grid reach, the filled block then
+  // selected. The number of the text's cells that found no place, outside the block or the grid.
+  int paste_clip_text(std::string_view clip);
   // Empties every cell of the selected block.
   void clear_selected_block();
 
@@ -74,6 +80,9 @@ class TextGrid {
   bool can_redo() const { return !redo_.empty(); }
   bool undo();
   bool redo();
+  // Called each time an outermost change ends, once its step (if any) is recorded: the moment a window
+  // learns whether Undo has a step to take. A copy of the grid has no listener.
+  void set_change_listener(std::function<void()> listener) { listener_.call = std::move(listener); }
   // Names the grid's state as far as its steps go: equal revisions mean equal texts (a step undone
   // and done again keeps its name; a new step gets a new one).
   std::uint64_t revision() const { return undo_.empty() ? oldest_dropped_ : undo_.back().id; }
@@ -111,7 +120,14 @@ class TextGrid {
     CellPosition current_before, end_before, current_after, end_after;
     bool typing = false;
   };
+  struct Listener {
+    std::function<void()> call;
+    Listener() = default;
+    Listener(const Listener&) {}
+    Listener& operator=(const Listener&) { return *this; }
+  };
   void apply(const Step& step, bool forward);
+  void record(Step step);
   bool move_step(std::vector<Step>& from, std::vector<Step>& to, bool forward);
 
   int change_depth_ = 0;
@@ -120,6 +136,7 @@ class TextGrid {
   std::vector<Step> undo_, redo_;
   std::uint64_t next_id_ = 1;
   std::uint64_t oldest_dropped_ = 0;  // the step last dropped for the limit: the state below the oldest
+  Listener listener_;
 
  protected:
   struct Block {

@@ -35,7 +35,7 @@ namespace {
 // The one-line edit box of the window is 238 twips high; the rows are at least as high.
 constexpr int edit_box_height = 238;
 
-const QString subtitle = QStringLiteral("A Windows Program for Garnet Supergroup Minerals ");
+const QString subtitle = QStringLiteral("A Program for Garnet Supergroup Minerals ");
 
 }  // namespace
 
@@ -76,6 +76,8 @@ ResultsWindow::ResultsWindow(QWidget* previous, shell::Desktop& desktop, std::fi
   buildToolbar();
   layOutResultsTable();
   shell::on_every_change(model_.get(), this, &ResultsWindow::refreshUndo);
+  connect(model_.get(), &shell::TextGridModel::notice, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
   refreshUndo();
   resize(shell::fitting_window_size(this, QSize(1000, 600)));
 }

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -21,8 +22,11 @@ class QtFileDialog : public FileDialog {
     return QFileDialog::getOpenFileName(parent, {}, {}, qt_file_filter(filter));
   }
   QString saveFileName(QWidget* parent, const QString& filter, const QString& suggested) override {
-    return QFileDialog::getSaveFileName(parent, {}, suggested, qt_file_filter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(parent);
+    prepare_save_dialog(dialog, filter, suggested);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.front();
   }
 };
 
@@ -133,6 +137,28 @@ void open_document(Desktop& desktop, QWidget* parent, const QUrl& url) {
   desktop.opener.open(url, [&messages = desktop.messages, window, name](const QString& reason) {
     messages.show(window, QStringLiteral("%1 could not be opened.").arg(name), reason);
   });
+}
+
+QString default_suffix(const QString& filter) {
+  const qsizetype bar = filter.indexOf(u'|');
+  if (bar < 0) return {};
+  const QString first = filter.mid(bar + 1).section(u';', 0, 0).trimmed();
+  if (!first.startsWith(QStringLiteral("*."))) return {};
+  const QString suffix = first.mid(2);
+  return suffix.contains(u'*') || suffix.contains(u'?') ? QString() : suffix;
+}
+
+void prepare_save_dialog(QFileDialog& dialog, const QString& filter, const QString& suggested) {
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(qt_file_filter(filter));
+  // Added by the dialog itself, before it looks for a file of that name to ask about replacing.
+  dialog.setDefaultSuffix(default_suffix(filter));
+  if (!suggested.isEmpty()) {
+    const QFileInfo start(suggested);
+    dialog.setDirectory(start.absolutePath());
+    dialog.selectFile(start.fileName());
+  }
 }
 
 QString qt_file_filter(const QString& filter) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace kolbex::shell {
@@ -19,8 +20,9 @@ class FileDialog {
  public:
   virtual ~FileDialog() = default;
   // `filter` is "description|pattern", as "Garnet(*.gsg) |*.gsg". The full path chosen, or an empty
-  // text when the user cancels. The save form asks no overwrite question and adds no extension; it
-  // starts from `suggested` (a full path) when one is given.
+  // text when the user cancels. The save form starts from `suggested` (a full path) when one is given,
+  // gives a name typed without an extension the filter's (default_suffix), and asks before it replaces
+  // an existing file, the extension added first.
   virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
   virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& suggested) = 0;
 };
@@ -73,5 +75,12 @@ void open_document(Desktop& desktop, QWidget* parent, const QUrl& url);
 // The Qt file-dialog filter for "description|pattern": the description when it already names its
 // pattern in parentheses, "description (pattern)" otherwise.
 QString qt_file_filter(const QString& filter);
+
+// The extension the save form gives a name typed without one: that of the filter's first pattern
+// ("gsg" for "Garnet files(*.gsg) |*.gsg"), none for a pattern without one ("*", "*.*").
+QString default_suffix(const QString& filter);
+
+// The save form of the file dialog, set up as FileDialog::saveFileName shows it.
+void prepare_save_dialog(QFileDialog& dialog, const QString& filter, const QString& suggested);
 
 }  // namespace kolbex::shell

@@ -8,16 +8,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionHeader>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace kolbex::shell {
 namespace {
 
-// The tooltip of a clipped text, or none where nothing is clipped.
-void show_clipped_text(const QString& text, QPoint at, QWidget* over) {
+// A cell's tooltip, or none where it has none.
+void show_tool_tip(const QString& text, QPoint at, QWidget* over) {
   if (text.isEmpty())
     QToolTip::hideText();
   else
@@ -84,8 +86,7 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
              columns = watched == horizontalHeader()->viewport();
   if ((rows || columns) && event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    show_clipped_text(clippedText(rows ? 2 : 1, help->pos()), help->globalPos(),
-                      static_cast<QWidget*>(watched));
+    show_tool_tip(toolTipAt(rows ? 2 : 1, help->pos()), help->globalPos(), static_cast<QWidget*>(watched));
     return true;
   }
   if (rows && row_header_resizable_) {
@@ -103,8 +104,7 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (resize_from_ >= 0) {
-          const int width = resize_width_ + mouse->globalPosition().toPoint().x() - resize_from_;
-          header->setFixedWidth(std::clamp(width, pixels(300), std::max(pixels(300), this->width() - 40)));
+          setRowHeaderWidth(resize_width_ + mouse->globalPosition().toPoint().x() - resize_from_);
           return true;
         }
         header->viewport()->setCursor(rowHeaderEdge(mouse->position().toPoint()) ? Qt::SplitHCursor
@@ -151,10 +151,34 @@ QString GridView::clippedText(int header, QPoint position) const {
   return needed > room ? text : QString();
 }
 
+QString GridView::toolTipAt(int header, QPoint position) const {
+  if (!model()) return {};
+  QString own;
+  if (header == 0) {
+    own = indexAt(position).data(Qt::ToolTipRole).toString();
+  } else {
+    const QHeaderView* view = header == 1 ? horizontalHeader() : verticalHeader();
+    const int section = view->logicalIndexAt(header == 1 ? position.x() : position.y());
+    if (section >= 0)
+      own = model()
+                ->headerData(section, header == 1 ? Qt::Horizontal : Qt::Vertical, Qt::ToolTipRole)
+                .toString();
+  }
+  const QString clipped = clippedText(header, position);
+  if (clipped.isEmpty() || own.isEmpty()) return clipped + own;
+  return clipped + u'\n' + own;
+}
+
+void GridView::setRowHeaderWidth(int width) {
+  verticalHeader()->setFixedWidth(std::clamp(width, pixels(300), std::max(pixels(300), this->width() - 40)));
+  // The header's new width moves the cells over: the view lays out its margins by it only here.
+  updateGeometries();
+}
+
 bool GridView::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    show_clipped_text(clippedText(0, help->pos()), help->globalPos(), viewport());
+    show_tool_tip(toolTipAt(0, help->pos()), help->globalPos(), viewport());
     return true;
   }
   return QTableView::viewportEvent(event);
@@ -168,11 +192,31 @@ QSize fitting_window_size(const QWidget* window, QSize preferred) {
   return preferred.boundedTo(room.expandedTo(QSize(320, 240)));
 }
 
+void fit_to_screen(QWidget& window, QSize preferred) {
+  const QSize size = fitting_window_size(&window, preferred);
+  window.setMinimumSize(window.minimumSizeHint().boundedTo(size));
+  window.resize(size);
+}
+
+void fit_scrolling_contents(QWidget& window, QWidget* contents) {
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(&window);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(contents);
+  layout->addWidget(scroll);
+  fit_to_screen(window, contents->sizeHint());
+}
+
 int GridView::pixels(int twips) const { return static_cast<int>(twips * logicalDpiX() / 1440.0 + 0.5); }
 
 void GridView::setColumnWidthTwips(int column, int twips) { setColumnWidth(column, pixels(twips)); }
 
-void GridView::setRowNumberWidthTwips(int twips) { verticalHeader()->setFixedWidth(pixels(twips)); }
+void GridView::setRowNumberWidthTwips(int twips) {
+  verticalHeader()->setFixedWidth(pixels(twips));
+  updateGeometries();
+}
 
 void GridView::setMinimumRowHeightTwips(int twips) {
   // Never lower than the text with its descenders.

@@ -28,6 +28,12 @@ class GridView : public QTableView {
   // `header`: 0 for a data cell at `position` in the viewport, 1 for the heading row, 2 for the first
   // column (`position` in that header's viewport).
   QString clippedText(int header, QPoint position) const;
+  // The tooltip of a cell: the model's own (Qt::ToolTipRole: what a heading means, how a cell is read)
+  // under the clipped text, either alone when the other is empty. `header` and `position` as above.
+  QString toolTipAt(int header, QPoint position) const;
+  // The width of the fixed first column, as a drag of its right edge sets it: never narrower than 300
+  // twips nor wider than leaves 40 pixels of the grid, and the grid moves over to make room for it.
+  void setRowHeaderWidth(int pixels);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +52,12 @@ class GridView : public QTableView {
 // A window's size: the preferred one, made smaller where the screen's free area (without panels and
 // docks) is smaller, so that the whole window with its frame fits on it.
 QSize fitting_window_size(const QWidget* window, QSize preferred);
+// Every window of the program opens so: resized to the fitting size of `preferred`, its minimum size
+// no larger than that (its contents shrink, scroll or wrap on a small screen).
+void fit_to_screen(QWidget& window, QSize preferred);
+// A window of fixed contents (labels, pictures, buttons) opens at their own size on a screen that has
+// room for it, and with them in a scroll area filling the window where it has not.
+void fit_scrolling_contents(QWidget& window, QWidget* contents);
 
 // "Arial Narrow", or the metric-compatible "Liberation Sans Narrow", at a size; the grids use 9.75 point.
 QFont narrow_font(double point_size, bool bold = false);

@@ -5,7 +5,11 @@
 namespace kolbex::shell {
 
 TextGridModel::TextGridModel(TextGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), known_rows_(grid.R()), known_columns_(grid.C()), grid_(grid) {}
+    : QAbstractTableModel(parent), known_rows_(grid.R()), known_columns_(grid.C()), grid_(grid) {
+  grid_.set_change_listener([this] { emit changeEnded(); });
+}
+
+TextGridModel::~TextGridModel() { grid_.set_change_listener({}); }
 
 int TextGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : known_rows_ - 1;

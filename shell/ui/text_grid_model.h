@@ -14,6 +14,7 @@ class TextGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit TextGridModel(TextGrid& grid, QObject* parent = nullptr);
+  ~TextGridModel() override;
 
   TextGrid& grid() { return grid_; }
   const TextGrid& grid() const { return grid_; }
@@ -35,10 +36,16 @@ class TextGridModel : public QAbstractTableModel {
   // The grid's last change undone or done again; the views are told and show the selection it had.
   bool undo();
   bool redo();
+  // A command moved the grid's selection: the views show it.
+  void selectionMoved() { emit selectionRestored(); }
 
  signals:
-  // After an undo or redo: the views show the grid's selection.
+  // After an undo or redo, or a command that moved the selection: the views show the grid's selection.
   void selectionRestored();
+  // A change of the grid ended, its undo step recorded (when it changed anything).
+  void changeEnded();
+  // A short message about the last command for the window's status bar ("3 cells were not pasted").
+  void notice(const QString& text);
 
  protected:
   // The grid's shape the views know; the derived models change it inside begin/end calls of their own.
@@ -49,9 +56,11 @@ class TextGridModel : public QAbstractTableModel {
 };
 
 // Calls `changed` of `receiver` after every change `model` reports: cells, headings, rows, or the whole
-// table (for the enabled state of Undo and Redo).
+// table, and the end of every change of its grid, once the step is recorded (for the enabled state of
+// Undo and Redo).
 template <class Receiver>
-void on_every_change(const QAbstractItemModel* model, Receiver* receiver, void (Receiver::*changed)()) {
+void on_every_change(const TextGridModel* model, Receiver* receiver, void (Receiver::*changed)()) {
+  QObject::connect(model, &TextGridModel::changeEnded, receiver, changed);
   QObject::connect(model, &QAbstractItemModel::modelReset, receiver, changed);
   QObject::connect(model, &QAbstractItemModel::rowsInserted, receiver, changed);
   QObject::connect(model, &QAbstractItemModel::rowsRemoved, receiver, changed);

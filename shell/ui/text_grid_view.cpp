@@ -68,8 +68,11 @@ void TextGridView::showTableSelection(bool from_origin) {
 
 void TextGridView::type(char32_t code) {
   const CellPosition before = model_.grid().current();
-  TextGrid::Change change(model_.grid(), true);
-  model_.typeCharacter(code);
+  {
+    TextGrid::Change change(model_.grid(), true);
+    model_.typeCharacter(code);
+  }
+  // The views and the window hear of the change once its step is recorded, so Undo sees it.
   if (model_.grid().current() == before)
     model_.cellChanged(before);
   else
@@ -143,8 +146,10 @@ void TextGridView::mouseReleaseEvent(QMouseEvent* event) {
   // A click: the current cell takes the edit buffer's text (the text it was pressed with).
   const CellPosition current = model_.grid().current();
   if (model_.grid().cell_text(current.row, current.column) != edit_buffer_) {
-    TextGrid::Change change(model_.grid());
-    model_.grid().set_cell_text(current.row, current.column, edit_buffer_);
+    {
+      TextGrid::Change change(model_.grid());
+      model_.grid().set_cell_text(current.row, current.column, edit_buffer_);
+    }
     model_.cellChanged(current);
   }
 }

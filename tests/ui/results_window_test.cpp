@@ -126,7 +126,7 @@ class ResultsWindowTest : public QObject {
     const auto workbook = w.folder.path() / "Output.xlsx";
     QVERIFY(std::filesystem::exists(workbook));
     QCOMPARE(w.results->titleText(), QStringLiteral("Calculation Screen"));
-    QCOMPARE(w.results->subtitleText(), QStringLiteral("A Windows Program for Garnet Supergroup Minerals "));
+    QCOMPARE(w.results->subtitleText(), QStringLiteral("A Program for Garnet Supergroup Minerals "));
     QVERIFY(!w.results->progressBar()->isVisible());
     QCOMPARE(w.results->progressBar()->maximum(), t.R());  // not stuck at a fixed maximum
     auto cells = kolbex::test::read_first_sheet(workbook);

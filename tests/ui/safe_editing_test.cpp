@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -165,8 +166,10 @@ class SafeEditingTest : public QObject {
     for (const Case& c : cases) {
       Opened w;
       const auto before = all_texts(w.window.table());
-      QVERIFY2(!w.action("mnuEditUndo")->isEnabled(), c.name);
+      const std::uint64_t opened = w.window.table().revision();
+      QVERIFY2(w.action("mnuEditUndo")->isEnabled(), c.name);  // Open File itself is undone
       c.change(w);
+      QVERIFY2(w.window.table().revision() != opened, c.name);
       const auto after = all_texts(w.window.table());
       QVERIFY2(after != before, c.name);
       QVERIFY2(w.action("mnuEditUndo")->isEnabled(), c.name);
