@@ -4,6 +4,9 @@
 #include <QColor>
 
 #include "engine/analysis_columns.h"
+#include "engine/cell_value.h"
+#include "results/number_format.h"
+#include "results/ui/results_table_model.h"
 #include "shell/ui/grid_view.h"
 #include "shell/ui/qt_text.h"
 
@@ -24,6 +27,39 @@ const engine::AnalysisColumn& column_of(int column) {
   return engine::analysis_columns[static_cast<std::size_t>(column)];
 }
 
+// A warning where the reading may surprise, a quieter grey for a deliberate mark of no value.
+const QColor part_read_background(255, 200, 120);
+const QColor marker_text(105, 105, 105);
+
+// The mark of a number cell: its background, text colour, font and tooltip. A painted cell asks for
+// three of these roles; each scans its short text anew, without allocation, and only the cells in view
+// are painted, so the 300 x 65 cells of the table cost nothing while they stay out of view.
+QVariant reading_mark(const std::string& text, int role) {
+  if (text.empty()) return {};
+  const engine::CellReading kind = engine::cell_reading(text);
+  if (kind == engine::CellReading::plain) return {};
+  const bool marker = kind == engine::CellReading::marker;
+  switch (role) {
+    case Qt::BackgroundRole: return marker ? QVariant() : QVariant(QBrush(part_read_background));
+    case Qt::ForegroundRole:
+      return QBrush(marker ? marker_text : shell::readable_text_on(part_read_background));
+    case Qt::FontRole:
+      if (marker) {
+        QFont italic;
+        italic.setItalic(true);  // resolved against the grid's font by the view
+        return italic;
+      }
+      return {};
+    case Qt::ToolTipRole: {
+      std::string tip = "read as ";
+      results::append_general(tip, engine::cell_value(text));
+      if (marker) tip += " (a mark of no value)";
+      return shell::qt_text(tip);
+    }
+    default: return {};
+  }
+}
+
 }  // namespace
 
 AnalysisTableModel::AnalysisTableModel(AnalysisTable& table, QObject* parent)
@@ -34,6 +70,10 @@ QVariant AnalysisTableModel::data(const QModelIndex& index, int role) const {
   const int row = index.row() + 1, column = index.column() + 1;
   if (role == Qt::DisplayRole) return shell::qt_text(table_.text(row, column));
   if (role == Qt::TextAlignmentRole) return alignment(column_of(column).data);
+  if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole ||
+       role == Qt::ToolTipRole) &&
+      column_of(column).number)
+    return reading_mark(table_.text(row, column), role);
   return {};
 }
 
@@ -48,6 +88,10 @@ QVariant AnalysisTableModel::headerData(int section, Qt::Orientation orientation
   const std::optional<engine::Rgb> colour = engine::block_colour(layout.block);
   if (role == Qt::DisplayRole) return shell::qt_text(table_.text(0, column));
   if (role == Qt::TextAlignmentRole) return alignment(layout.heading_alignment);
+  if (role == Qt::ToolTipRole && layout.number) {
+    const QString tip = results::partner_heading_tip(layout.number);
+    return tip.isEmpty() ? QVariant() : QVariant(tip);
+  }
   if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && colour) {
     const engine::Rgb c = *colour;
     const QColor background(c.red, c.green, c.blue);

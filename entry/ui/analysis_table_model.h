@@ -5,8 +5,11 @@
 
 namespace kolbex::entry {
 
-// The analysis table as a grid model: texts, the column layout's alignments and heading colours, and
-// Insert and Remove Row row by row.
+// The analysis table as a grid model: texts, the column layout's alignments and heading colours, the
+// partner headings' meaning as their tooltip, and Insert and Remove Row row by row. A number cell whose
+// text is not one plain number is marked, with what is read as its tooltip: a warning background where
+// only part of the text is read ("36,5" read as 36), grey italics for a mark of no value ("n.d.", read
+// as 0). Headings and row numbers are never marked.
 class AnalysisTableModel : public shell::TextGridModel {
   Q_OBJECT
  public:

@@ -7,6 +7,58 @@
 #include "shell/ui/grid_view.h"
 
 namespace kolbex::results {
+namespace {
+
+using R = engine::AnalysisRecord;
+
+struct PartnerHeading {
+  double R::*field;
+  const char* tip;
+};
+
+// Biotite in atoms per formula unit on the anhydrous basis of 11 oxygens, the pyroxenes on 6 oxygens; the
+// pressures of the pairs in kbar.
+constexpr PartnerHeading partner_headings[] = {
+    {&R::PGrtBt, "Garnet\u2013biotite pair: pressure, kbar"},
+    {&R::BtAlVI, "Biotite: octahedral Al, Al(VI), atoms per formula unit (apfu) on 11 oxygens"},
+    {&R::BtTi, "Biotite: Ti, atoms per formula unit (apfu) on 11 oxygens"},
+    {&R::BtFe2, "Biotite: Fe2+, atoms per formula unit (apfu) on 11 oxygens"},
+    {&R::BtMg, "Biotite: Mg, atoms per formula unit (apfu) on 11 oxygens"},
+    {&R::PGrtCpx, "Garnet\u2013clinopyroxene pair: pressure, kbar"},
+    {&R::CpxAlTot, "Clinopyroxene: total Al, Al(total), atoms per formula unit (apfu) on 6 oxygens"},
+    {&R::CpxFeTot, "Clinopyroxene: total Fe (Fe2+ and Fe3+), atoms per formula unit (apfu) on 6 oxygens"},
+    {&R::CpxFe2, "Clinopyroxene: Fe2+, atoms per formula unit (apfu) on 6 oxygens"},
+    {&R::CpxMg, "Clinopyroxene: Mg, atoms per formula unit (apfu) on 6 oxygens"},
+    {&R::PGrtOpx, "Garnet\u2013orthopyroxene pair: pressure, kbar"},
+    {&R::OpxAlTot, "Orthopyroxene: total Al, Al(total), atoms per formula unit (apfu) on 6 oxygens"},
+    {&R::OpxFe2, "Orthopyroxene: Fe2+, atoms per formula unit (apfu) on 6 oxygens"},
+    {&R::OpxMg, "Orthopyroxene: Mg, atoms per formula unit (apfu) on 6 oxygens"},
+};
+
+// The results columns that repeat a partner input, with its field.
+struct PartnerColumn {
+  int column;
+  double R::*field;
+};
+constexpr PartnerColumn partner_columns[] = {
+    {142, &R::PGrtBt},  {143, &R::BtAlVI},   {144, &R::BtTi},     {145, &R::BtFe2},  {146, &R::BtMg},
+    {158, &R::PGrtCpx}, {159, &R::CpxAlTot}, {160, &R::CpxFeTot}, {161, &R::CpxFe2}, {162, &R::CpxMg},
+    {174, &R::PGrtOpx}, {175, &R::OpxAlTot}, {176, &R::OpxFe2},   {177, &R::OpxMg},
+};
+
+QString column_tip(int column) {
+  for (const PartnerColumn& p : partner_columns)
+    if (p.column == column) return partner_heading_tip(p.field);
+  return {};
+}
+
+}  // namespace
+
+QString partner_heading_tip(double R::*field) {
+  for (const PartnerHeading& h : partner_headings)
+    if (h.field == field) return QString::fromUtf8(h.tip);
+  return {};
+}
 
 ResultsTableModel::ResultsTableModel(ResultsTable& table, QObject* parent)
     : shell::TextGridModel(table, parent), table_(table) {}
@@ -26,6 +78,7 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
       return results_columns[static_cast<std::size_t>(column)].format == Format::none
                  ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                  : QVariant(Qt::AlignCenter);
+    case Qt::ToolTipRole: return row == 1 ? column_tip(column) : QVariant();
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
       if (row == 1)
@@ -42,6 +95,7 @@ QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation,
   if (orientation == Qt::Horizontal) {
     if (role == Qt::DisplayRole) return cellText(0, section + 1);
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignCenter);
+    if (role == Qt::ToolTipRole) return column_tip(section + 1);
     return {};
   }
   if (role == Qt::DisplayRole) return cellText(section + 1, 0);

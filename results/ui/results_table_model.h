@@ -1,13 +1,19 @@
 #pragma once
 
+#include "engine/analysis_record.h"
 #include "results/results_table.h"
 #include "shell/ui/text_grid_model.h"
 
 namespace kolbex::results {
 
+// What a partner-mineral input means, for the headings of both grids: the mineral or pair, the quantity,
+// its unit and oxygen basis ("Biotite: Ti, atoms per formula unit (apfu) on 11 oxygens"); empty for any
+// other field of the record.
+QString partner_heading_tip(double engine::AnalysisRecord::*field);
+
 // The results table as a grid model: row 0 (the column numbers) and column 0 (the sample names, "Sample"
 // in row 1) are the header views; alignments and the heading colours of the partner-mineral and
-// thermometer blocks.
+// thermometer blocks; the partner inputs' meaning as the tooltip of their heading and column number.
 class ResultsTableModel : public shell::TextGridModel {
   Q_OBJECT
  public:
