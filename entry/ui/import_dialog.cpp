@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "entry/workbook_import.h"
+#include "shell/ui/grid_view.h"
 #include "shell/ui/qt_text.h"
 
 namespace kolbex::entry {
@@ -60,7 +61,7 @@ ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons_);
-  resize(900, 420);
+  shell::fit_to_screen(*this, QSize(900, 420));
   refresh();
 }
 

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QToolTip>
 
@@ -71,8 +72,14 @@ DiagramWindow::DiagramWindow(const DiagramCommand& diagram, std::filesystem::pat
     : QMainWindow(parent), diagram_(diagram), folder_(std::move(data_folder)), desktop_(desktop) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(shell::qt_text(diagram.caption));
-  view_ = new DiagramView(diagram_, this);
-  setCentralWidget(view_);
+  // The drawing is never smaller than the view's minimum, at which every label has room: on a screen too
+  // small for it the window scrolls.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  view_ = new DiagramView(diagram_);
+  scroll->setWidget(view_);
+  setCentralWidget(scroll);
   QMenu* file = menuBar()->addMenu(QStringLiteral("Diagram"));
   QToolBar* bar = addToolBar(QStringLiteral("Diagram"));
   const auto command = [&](const QString& text, auto handler) {
@@ -95,7 +102,7 @@ DiagramWindow::DiagramWindow(const DiagramCommand& diagram, std::filesystem::pat
   command(QStringLiteral("Print..."), [this] { print(); });
   file->addSeparator();
   command(QStringLiteral("Close"), [this] { close(); });
-  resize(820, 800);
+  shell::fit_to_screen(*this, QSize(820, 800));
   reload();
 }
 

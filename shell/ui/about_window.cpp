@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/garnet_picture.h"
+#include "shell/ui/grid_view.h"
 #include "shell/version.h"
 
 namespace kolbex::shell {
@@ -25,7 +26,8 @@ constexpr char authors_address[] = "";
 CitationWindow::CitationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("J o u r n a l"));
-  auto* layout = new QHBoxLayout(this);
+  auto* contents = new QWidget;
+  auto* layout = new QHBoxLayout(contents);
   layout->addWidget(new GarnetPicture(QColor(40, 110, 60), this));
   auto* column = new QVBoxLayout;
   reference_ = new QLabel(
@@ -40,12 +42,14 @@ CitationWindow::CitationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(close, &QPushButton::clicked, this, &QWidget::close);  // close_citation
   column->addWidget(close, 0, Qt::AlignRight);
   layout->addLayout(column);
+  fit_scrolling_contents(*this, contents);
 }
 
 AboutWindow::AboutWindow(Desktop desktop, QWidget* parent) : QWidget(parent, Qt::Window), desktop_(desktop) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("A b o u t"));
-  auto* layout = new QHBoxLayout(this);
+  auto* contents = new QWidget;
+  auto* layout = new QHBoxLayout(contents);
   auto* pictures = new QVBoxLayout;
   pictures->addWidget(new GarnetPicture(QColor(150, 20, 40), this));
   pictures->addWidget(new GarnetPicture(QColor(200, 120, 30), this));
@@ -86,6 +90,7 @@ AboutWindow::AboutWindow(Desktop desktop, QWidget* parent) : QWidget(parent, Qt:
   buttons->addWidget(close_);
   column->addLayout(buttons);
   layout->addLayout(column);
+  fit_scrolling_contents(*this, contents);
 
   // show_citation: a window of its own, which stays when the About window closes.
   connect(published_in_, &QPushButton::clicked, this, [this] {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "shell/program_folders.h"
+#include "shell/ui/grid_view.h"
 
 namespace kolbex::shell {
 
@@ -19,7 +20,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_->setOpenExternalLinks(true);
   browser_->setSearchPaths({help_folder()});
   layout->addWidget(browser_);
-  resize(760, 640);
+  fit_to_screen(*this, QSize(760, 640));
 }
 
 QString help_folder() {
