@@ -32,7 +32,7 @@ const AnalysisTable& full_table() {
     if (!kolbex::shell::read_file_bytes(KOLBEX_EXAMPLE, bytes, error)) throw std::runtime_error(error);
     AnalysisTable example;
     kolbex::entry::place_data_set(example, bytes);
-    const int analyses = kolbex::results::count_analyses(example, 300).row_count;
+    const int analyses = example.last_analysis_row();
     AnalysisTable t;
     for (int r = 1; r <= 300; ++r)
       for (int c = 1; c < t.C(); ++c) t.set_text(r, c, example.text((r - 1) % analyses + 1, c));

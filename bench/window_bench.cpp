@@ -55,7 +55,7 @@ fs::path full_data_set(const fs::path& folder) {
   kolbex::shell::read_file_bytes(KOLBEX_EXAMPLE, bytes, error);
   kolbex::entry::AnalysisTable example, full;
   kolbex::entry::place_data_set(example, bytes);
-  const int analyses = kolbex::results::count_analyses(example, 300).row_count;
+  const int analyses = example.last_analysis_row();
   for (int r = 1; r <= 300; ++r)
     for (int c = 1; c < full.C(); ++c) full.set_text(r, c, example.text((r - 1) % analyses + 1, c));
   const fs::path path = folder / "300.gsg";

@@ -20,19 +20,13 @@
 #include <thread>
 #include <vector>
 
-#include "entry/analysis_table.h"
-#include "entry/data_set_file.h"
-#include "entry/heading_import.h"
-#include "entry/workbook_import.h"
+#include "entry/analysis_source.h"
 #include "results/calculation_run.h"
 #include "results/results_table.h"
 #include "results/run_context.h"
 #include "results/workbook_writer.h"
 #include "shell/file_io.h"
-#include "shell/line_reader.h"
 #include "shell/program_folders.h"
-#include "shell/text_encoding.h"
-#include "shell/utf8.h"
 #include "shell/version.h"
 #include "thermometry/run_options.h"
 
@@ -51,13 +45,17 @@ constexpr std::string_view usage =
     "TAB-separated fields per analysis. Each run also writes the thirteen diagram data files (.dat); with\n"
     "several INPUTs they hold the analyses of the last one.\n"
     "\n"
-    "  INPUT              a data set file (.gsg); tab-separated text (.tsv, .txt) or CSV (.csv, comma,\n"
-    "                     semicolon or TAB) with one analysis per line; or a workbook (.xlsx, .xls)\n"
-    "                     whose shown sheet is laid out as the analysis table (rows 1 to 101, columns A\n"
-    "                     to BM); each INPUT is one run. A text whose first 20 lines hold a heading row\n"
-    "                     (at least three oxide names) is imported by its headings, in any column\n"
-    "                     order, and what the import did is said on standard error; without one its\n"
-    "                     fields are columns 1 to 64 of the analysis table\n"
+    "  INPUT              a file of analyses, any number of them; each INPUT is one run. Its content "
+    "decides\n"
+    "                     how it is read, not its name: a data set (.gsg); a workbook (.xlsx, .xls), its\n"
+    "                     shown sheet whole; or a text whose fields are separated by commas, semicolons or\n"
+    "                     TABs. A text or sheet whose first 20 rows hold a heading row (at least three "
+    "oxide\n"
+    "                     names) is imported by its headings, in any column order, units rows below the\n"
+    "                     headings skipped; without one its fields are columns 1 to 64 of the analysis\n"
+    "                     table (a sheet laid out as the input template: from row 2, column B). What was\n"
+    "                     read, skipped, refused or converted is said on standard error. An INPUT without\n"
+    "                     any analysis is refused\n"
     "  --results FILE     write the results table to FILE (default: standard output)\n"
     "  --workbook FILE    also write the results table as a workbook (.xlsx), numbers as numbers\n"
     "  --diagrams DIR     the folder for the diagram data files (default: the current folder; created\n"
@@ -68,34 +66,17 @@ constexpr std::string_view usage =
     "  --input-pressure   TT76 and TFS78 use the entered garnet-biotite pressure\n"
     "  --ganguly          use Ganguly's (1979) garnet-clinopyroxene form of TG79 (T =< 1060 oC)\n"
     "  --version          show the version\n"
-    "  --help             show this text\n";
+    "  --help             show this text\n"
+    "\n"
+    "Exit status: 0 when every INPUT was calculated; 2 when an INPUT cannot be read or holds no analysis,\n"
+    "or an option is wrong (nothing is written then); 1 when an output cannot be written.\n";
 
 constexpr int exit_bad_input = 2;
 constexpr int exit_write_failed = 1;
 
-enum class InputKind { data_set, tab_text, csv, workbook };
-
-// How the rows of a delimited text (a CSV, or a tab-separated text with a heading row) become analyses.
-enum class TextRows { by_headings, by_position };
-
 struct Input {
   fs::path path;
-  InputKind kind = InputKind::data_set;
-  // Tab-separated text without a heading row: read line by line, each line one analysis row in columns
-  // 1 to 64, never held whole. `utf8` tells whether the whole file is UTF-8 (else Windows-1252).
-  bool streamed = false;
-  bool utf8 = true;
-  std::string bytes;  // a data set file
-  // A delimited text, read a second time row by row during the run: imported by its headings, or its
-  // fields by position from `first_row` on (`skip` leading fields dropped).
-  std::optional<kolbex::entry::DelimitedFile> delimited;
-  TextRows text_rows = TextRows::by_position;
-  kolbex::entry::ImportPlan plan;
-  std::size_t first_row = 0, skip = 0;
-  // The analyses of a workbook imported by its headings.
-  std::optional<kolbex::entry::ImportedAnalyses> imported;
-  std::vector<std::string> summary;  // what the import of a workbook did, for standard error
-  std::optional<kolbex::entry::WorkbookRead> workbook;
+  std::unique_ptr<kolbex::entry::AnalysisSource> source;
 };
 
 struct Arguments {
@@ -112,27 +93,6 @@ struct Arguments {
 int fail(std::string_view message) {
   std::cerr << "kolbex-calc: " << message << '\n';
   return exit_bad_input;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-bool input_kind(const fs::path& path, InputKind& kind) {
-  const std::string extension = lower(path.extension().string());
-  if (extension == ".gsg")
-    kind = InputKind::data_set;
-  else if (extension == ".tsv" || extension == ".txt")
-    kind = InputKind::tab_text;
-  else if (extension == ".csv")
-    kind = InputKind::csv;
-  else if (extension == ".xlsx" || extension == ".xls")
-    kind = InputKind::workbook;
-  else
-    return false;
-  return true;
 }
 
 bool writable_folder(const fs::path& path, std::string& why) {
@@ -185,111 +145,14 @@ bool writable_file(const fs::path& path, std::string& why) {
   return false;
 }
 
-// A line longer than this is not an analysis row: the file is refused before anything is written.
-constexpr std::size_t longest_line = std::size_t{16} * 1024 * 1024;
-// How much of a tab-separated text is read to look for a heading row in its first rows.
-constexpr std::size_t heading_search_bytes = 1 << 16;
-
-// The first pass over a streamed text: it can be read, no line is too long, and whether it is UTF-8.
-bool check_streamed_text(Input& input, std::string& error) {
-  std::ifstream in;
-  if (kolbex::shell::open_for_reading(input.path, in, error) != 0) {
-    error = input.path.string() + ": " + error;
-    return false;
-  }
-  kolbex::shell::LineReader lines(in, 1 << 16, longest_line);
-  std::string_view line;
-  input.utf8 = true;
-  while (lines.next(line)) {
-    // Line endings never fall inside a UTF-8 sequence, so the file is UTF-8 when every line is.
-    if (input.utf8 && !kolbex::shell::is_valid_utf8(line)) input.utf8 = false;
-  }
-  if (lines.overlong()) {
-    error = input.path.string() + ": a line longer than 16 MiB, not an analysis row";
-    return false;
-  }
-  if (in.bad()) {
-    error = input.path.string() + ": the file could not be read";
-    return false;
-  }
-  input.streamed = true;
-  return true;
-}
-
-// Whether the start of a tab-separated text settles that it has no heading row (of oxides or of
-// elements), so that it can be read line by line. When it cannot (long lines, a quoted field running on),
-// the whole file decides.
-bool start_has_no_heading_row(const fs::path& path, bool& settled, std::string& error) {
-  std::string start;
-  bool whole = true;
-  settled = false;
-  if (!kolbex::shell::read_file_start(path, heading_search_bytes, start, whole, error)) return false;
-  if (!whole) start.resize(start.find_last_of("\r\n") + 1);  // complete lines only (none: nothing)
-  kolbex::entry::FieldRows rows;
-  char separator = 0;
-  std::string reason;
-  if (!kolbex::entry::split_fields(start, '\t', rows, separator, reason)) return true;
-  if (!whole && rows.size() < kolbex::entry::heading_search_rows) return true;
-  settled = !kolbex::entry::has_heading_row(rows) && !kolbex::entry::has_element_heading_row(rows);
-  return true;
-}
-
-// Reads an INPUT far enough to know how it will be calculated, and refuses it now if it cannot be.
-int read_input(Input& input, bool no_headings) {
-  std::string error;
-  if (input.kind == InputKind::workbook) {
-    input.workbook = kolbex::entry::read_workbook(input.path);
-    if (input.workbook->failure != 0) return fail(input.path.string() + ": " + input.workbook->reason);
-    // A sheet with a heading row of its own (not the input template's) is imported by its headings.
-    if (!no_headings) {
-      const kolbex::entry::FieldRows rows = kolbex::entry::workbook_rows(input.workbook->cells);
-      if (kolbex::entry::has_heading_row(rows)) {
-        const kolbex::entry::ImportPlan plan = kolbex::entry::plan_import(rows, '\t');
-        if (!plan.refusal.empty()) return fail(input.path.string() + ": " + plan.refusal);
-        if (!plan.by_position) {
-          input.imported = kolbex::entry::import_analyses(rows, plan);
-          input.summary = kolbex::entry::import_summary(plan, *input.imported);
-        }
-      }
-    }
-    return 0;
-  }
-  const bool tab = input.kind == InputKind::tab_text;
-  if (tab) {
-    bool settled = no_headings;
-    if (!settled && !start_has_no_heading_row(input.path, settled, error)) return fail(error);
-    if (settled) return check_streamed_text(input, error) ? 0 : fail(error);
-  }
-  if (input.kind == InputKind::data_set)
-    return kolbex::shell::read_file_bytes(input.path, input.bytes, error) ? 0 : fail(error);
-  // Tab-separated text without a heading row reads line by line as it always has; so does one whose
-  // fields cannot be split as CSV (a stray quote in a name).
-  const auto streamed = [&input, &error] {
-    input.delimited.reset();
-    return check_streamed_text(input, error) ? 0 : fail(error);
-  };
-  kolbex::entry::DelimitedFile& file = input.delimited.emplace();
-  if (!file.survey(input.path, tab ? '\t' : 0, error)) {
-    if (tab) return streamed();
-    return fail(input.path.string() + ": " + error);
-  }
-  const kolbex::entry::FieldRows& first = file.first_rows();
-  if (!tab && file.row_count() == 0) return fail(input.path.string() + ": the file is empty");
-  if (!no_headings && kolbex::entry::has_element_heading_row(first))
-    return fail(input.path.string() + ": " + std::string(kolbex::entry::element_percent_refusal));
-  if (no_headings || !kolbex::entry::has_heading_row(first)) {
-    if (tab) return streamed();
-    return 0;  // every row by position
-  }
-  input.plan = file.plan();
-  if (!input.plan.refusal.empty()) return fail(input.path.string() + ": " + input.plan.refusal);
-  if (input.plan.by_position) {  // the analysis table's own headings: read as laid out, below them
-    input.first_row = input.plan.heading_row + 1;
-    input.skip = kolbex::entry::positional_skip(first, &input.plan);
-    return 0;
-  }
-  input.text_rows = TextRows::by_headings;
-  return 0;
+// Opens an INPUT through the front door, which reads it far enough to know it can be calculated; refuses
+// it now if it cannot be.
+int open_input(Input& input, bool no_headings) {
+  input.source = std::make_unique<kolbex::entry::AnalysisSource>();
+  kolbex::entry::OpenOptions options;
+  options.no_headings = no_headings;
+  if (input.source->open(input.path, options)) return 0;
+  return fail(input.path.string() + ": " + input.source->reason());
 }
 
 // Draws the diagrams of the last run's data files into the --plots folder with kolbex-draw, which alone
@@ -339,19 +202,13 @@ int parse(int argc, char** argv, Arguments& args) {
     } else if (!options_end && a.starts_with("-") && a != "-") {
       return fail("unknown option " + std::string(a) + "\n" + std::string(usage));
     } else {
-      Input input;
-      input.path = argv[i];
-      if (!input_kind(input.path, input.kind))
-        return fail(
-            input.path.string() +
-            ": not a data set (.gsg), tab-separated text (.tsv, .txt), CSV (.csv) or workbook (.xlsx, .xls)");
-      args.inputs.push_back(std::move(input));
+      args.inputs.push_back(Input{argv[i], nullptr});
     }
   }
   if (args.inputs.empty()) return fail("no INPUT given\n" + std::string(usage));
 
   for (Input& input : args.inputs)
-    if (const int status = read_input(input, args.no_headings); status != 0) return status;
+    if (const int status = open_input(input, args.no_headings); status != 0) return status;
   std::string why;
   if (!args.results.empty() && !writable_file(args.results, why))
     return fail("--results " + args.results.string() + ": " + why);
@@ -461,109 +318,22 @@ class ResultsOutput {
   std::thread writer_;
 };
 
-// One line of a streamed text as an analysis row: its TAB-separated fields are columns 1 to 64, as pasted
-// into the analysis table.
-class LineCells : public kolbex::engine::CellSource {
- public:
-  void set(std::string_view line) {
-    fields_.fill({});
-    std::size_t column = 1;
-    for (std::size_t start = 0; column < fields_.size(); ++column) {
-      const std::size_t tab = line.find('\t', start);
-      fields_[column] =
-          line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-      if (tab == std::string_view::npos) break;
-      start = tab + 1;
-    }
-  }
-  std::string_view cell(int, int column) const override {
-    return column >= 1 && column < static_cast<int>(fields_.size())
-               ? fields_[static_cast<std::size_t>(column)]
-               : std::string_view();
-  }
-
- private:
-  std::array<std::string_view, kolbex::engine::analysis_column_count> fields_{};
-};
-
-// One analysis row of its own, rows 1 onwards all the same.
-class RowCells : public kolbex::engine::CellSource {
- public:
-  explicit RowCells(const kolbex::entry::AnalysisRow& row) : row_(row) {}
-  std::string_view cell(int, int column) const override {
-    return column >= 1 && column < kolbex::engine::analysis_column_count
-               ? row_[static_cast<std::size_t>(column)]
-               : std::string_view();
-  }
-
- private:
-  const kolbex::entry::AnalysisRow& row_;
-};
-
 struct InputRun {
   kolbex::results::RunSummary summary;
-  std::vector<std::string> import_lines;  // what an import by headings did
+  std::vector<std::string> import_lines;  // what the reading found and did
   std::string read_error;                 // a file that could not be read again
 };
 
 InputRun run(const Input& input, const Arguments& args, ResultsOutput& output) {
   InputRun result;
-  using kolbex::entry::AnalysisTable;
   kolbex::results::AnalysisRun run(args.options, args.diagrams,
                                    [&output](const kolbex::results::RunContext& a) { output.add(a); });
-  if (input.streamed) {
-    std::ifstream in;
-    if (kolbex::shell::open_for_reading(input.path, in, result.read_error) != 0)
-      result.read_error = input.path.string() + ": " + result.read_error;
-    kolbex::shell::LineReader lines(in, 1 << 16, longest_line);
-    LineCells cells;
-    std::string converted;
-    std::string_view line;
-    for (int row = 1; lines.next(line); ++row) {
-      if (!input.utf8) {
-        converted.clear();
-        kolbex::shell::append_windows_1252_as_utf8(converted, line);
-        line = converted;
-      }
-      cells.set(line);
-      run.add(cells, row);
-    }
-    if (result.read_error.empty() && (in.bad() || lines.overlong()))
-      result.read_error = input.path.string() + ": the file could not be read again as it was";
-  } else if (input.delimited) {
-    kolbex::entry::AnalysisRow analysis;
-    const RowCells cells(analysis);
-    kolbex::entry::ImportedAnalyses counts;
-    std::size_t analyses = 0;
-    const bool headings = input.text_rows == TextRows::by_headings;
-    const auto on_row = [&](std::size_t index, const std::vector<std::string>& fields) {
-      if (headings) {
-        if (index <= input.plan.heading_row ||
-            !kolbex::entry::import_row(fields, index, input.plan, false, counts, analysis))
-          return;
-      } else {
-        if (index < input.first_row) return;
-        kolbex::entry::positional_row(fields, input.skip, analysis);
-      }
-      run.add(cells, static_cast<int>(++analyses));
-    };
-    if (!input.delimited->read_rows(on_row, result.read_error))
-      result.read_error = input.path.string() + ": " + result.read_error;
-    if (headings) result.import_lines = kolbex::entry::import_summary(input.plan, counts, analyses);
-  } else if (input.imported) {
-    for (std::size_t r = 0; r < input.imported->rows.size(); ++r)
-      run.add(RowCells(input.imported->rows[r]), static_cast<int>(r) + 1);
-  } else {
-    // A data set laid out by capCell (300 analysis rows), or a workbook laid out as the analysis table
-    // (as New File leaves it, then the workbook's 101 rows).
-    AnalysisTable table;
-    if (input.kind == InputKind::data_set)
-      kolbex::entry::place_data_set(table, input.bytes);
-    else
-      kolbex::entry::place_workbook(input.workbook->cells, table);
-    for (int r = 1; r < AnalysisTable::layout_rows; ++r) run.add(table, r);
-  }
+  if (!input.source->read([&run](const kolbex::entry::SourceRow& row) { run.add(row.cells, 1); }))
+    result.read_error = input.path.string() + ": " + input.source->reason();
+  else if (input.source->summary().analyses == 0)
+    result.read_error = input.path.string() + ": no analyses found when it was read again";
   result.summary = run.finish();
+  result.import_lines = input.source->summary_lines();
   return result;
 }
 
@@ -574,9 +344,8 @@ bool run_all(const Arguments& args, std::ostream& out, kolbex::results::ResultsT
   ResultsOutput output(out, kept);
   for (const Input& input : args.inputs) {
     const InputRun result = run(input, args, output);
-    for (const std::vector<std::string>* lines : {&input.summary, &result.import_lines})
-      for (const std::string& line : *lines)
-        std::cerr << "kolbex-calc: " << input.path.string() << ": " << line << '\n';
+    for (const std::string& line : result.import_lines)
+      std::cerr << "kolbex-calc: " << input.path.string() << ": " << line << '\n';
     // A diagram file that fails loses its lines but not the run; say so, since no window will.
     for (const fs::path& file : result.summary.unwritten_diagram_files)
       std::cerr << "kolbex-calc: warning: " << input.path.string() << ": the diagram data file "

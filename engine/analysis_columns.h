@@ -156,6 +156,17 @@ constexpr bool is_oxide_column(int column) {
   return b == Block::oxides || b == Block::rare_earths;
 }
 
+// The weight-percent columns in table order, SiO2 first.
+inline constexpr auto oxide_columns = [] {
+  std::array<int, oxide_column_count> columns{};
+  std::size_t n = 0;
+  for (int c = 0; c < analysis_column_count; ++c)
+    if (is_oxide_column(c)) columns[n++] = c;
+  return columns;
+}();
+static_assert(oxide_columns.front() == sio2_column);
+static_assert(analysis_columns[oxide_columns.back()].number == &AnalysisRecord::Lu2O3);
+
 // The headings of row 0, as the table above has them.
 inline constexpr auto analysis_headings = [] {
   std::array<std::string_view, analysis_column_count> headings{};

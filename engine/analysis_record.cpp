@@ -26,4 +26,10 @@ void read_analysis_record(const CellSource& table, int row, AnalysisRecord& reco
   }
 }
 
+bool holds_analysis(const CellSource& table, int row) {
+  for (const int c : oxide_columns)
+    if (cell_value(table.cell(row, c)) != 0) return true;
+  return false;
+}
+
 }  // namespace kolbex::engine

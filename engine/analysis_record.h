@@ -46,4 +46,8 @@ class CellSource {
 // sample name and cubic flag as their raw text.
 void read_analysis_record(const CellSource& table, int row, AnalysisRecord& record);
 
+// Whether analysis row `row` holds an analysis: any of its 43 weight-percent cells reads non-zero. A
+// silica-free garnet (an arsenate, a fluoride) is one; a row of names, units or zeros is not.
+bool holds_analysis(const CellSource& table, int row);
+
 }  // namespace kolbex::engine

@@ -129,7 +129,12 @@ void recalculate_formula(const AnalysisRecord& r, FormulaWork& w, RecalculatedFo
   for (double x : f.apfu) final_cations += x;
   store(f.TotalApfu, final_cations + f.F4 + f.H4);
 
-  // Iron and manganese oxides recomputed from the estimate; "Fe2O3 = 0" is an exact test.
+  // Iron and manganese oxides recomputed from the estimate; "Fe2O3 = 0" is an exact test. The factors
+  // are M(Fe2O3) / 2 M(FeO) and M(Mn2O3) / 2 M(MnO) as the results have always used them: 1.112771 is the
+  // catalogue's ratio to six decimals, while 1.1113 is 1.111348 rounded, so a recomputed Fe2O3 stands
+  // 0.004 % below what the catalogue's masses give. It is kept so that published and stored results stay
+  // as they are. The import's conversion of total Fe2O3 to FeO takes the catalogue's masses
+  // (feo_per_fe2o3), so an imported total iron keeps every atom.
   const double Fe3 = f.apfu[cation::Fe3], Fe2 = f.apfu[cation::Fe2];
   const double Mn3 = f.apfu[cation::Mn3], Mn2 = f.apfu[cation::Mn2];
   const bool iron_estimated = r.FeO > 0 && r.Fe2O3 == 0 && Fe3 > 0;

@@ -45,6 +45,12 @@ void AnalysisTable::restore(const shell::GridContents& contents) {
   for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] = contents.text(i);
 }
 
+int AnalysisTable::last_analysis_row() const {
+  int row = rows_ - 1;
+  while (row >= 1 && !engine::holds_analysis(*this, row)) --row;
+  return row;
+}
+
 void AnalysisTable::capCell() {
   shape_changing();
   columns_ = engine::analysis_column_count;

@@ -19,7 +19,9 @@ using shell::CellPosition;
 // they lie.
 class AnalysisTable : public shell::TextGrid, public engine::CellSource {
  public:
-  static constexpr int layout_rows = 301;  // the heading row and 300 analysis rows
+  // The analysis rows of the window's table, and the table's rows with the heading row.
+  static constexpr int analysis_rows = 300;
+  static constexpr int layout_rows = analysis_rows + 1;
 
   // An empty table laid out by capCell.
   AnalysisTable();
@@ -41,6 +43,9 @@ class AnalysisTable : public shell::TextGrid, public engine::CellSource {
   // in row 0. Analysis cells keep their texts (a row beyond 300 is dropped). The current cell is left at
   // the heading of the last column.
   void capCell();
+
+  // The last analysis row that holds an analysis (engine::holds_analysis); 0 when none does.
+  int last_analysis_row() const;
 
   // Empties every cell, headings and row numbers included.
   void clear();

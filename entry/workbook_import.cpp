@@ -18,6 +18,8 @@
 namespace kolbex::entry {
 namespace {
 
+constexpr std::string_view sheet_too_large = "a sheet whose cells hold more than 256 MiB of text";
+
 // No part of a workbook may inflate beyond 64 MiB: a zip bomb is refused before it fills the memory.
 constexpr std::size_t member_limit = 64 * 1024 * 1024;
 // Nor may the file itself be larger than that many times over.
@@ -235,13 +237,13 @@ std::optional<std::vector<std::string>> shared_strings(const std::string& xml) {
   return strings;
 }
 
-// The sheet's cells inside the rectangle; every other cell is passed over without being kept.
+// The sheet's cells, all of them.
 std::optional<std::string> read_sheet(const std::string& xml, const std::vector<std::string>& strings,
-                                      WorkbookRectangle& cells) {
+                                      WorkbookCells& cells) {
   PartParser parser;
   int row = 0, column = 0;
-  // The cell being read: inside the rectangle or not, its type, and its value as far as it has come.
-  bool in_cell = false, kept = false, has_value = false, inline_text = false;
+  // The cell being read: its type, and its value as far as it has come.
+  bool in_cell = false, has_value = false, inline_text = false;
   int value_depth = 0;   // inside <v>
   int string_depth = 0;  // inside <is>
   std::string type, value;
@@ -249,7 +251,6 @@ std::optional<std::string> read_sheet(const std::string& xml, const std::vector<
 
   parser.on_start = [&](std::string_view name, const Attributes& a) {
     if (in_cell) {
-      if (!kept) return;
       if (string_depth > 0) {
         ++string_depth;
         item.start(name);
@@ -278,8 +279,6 @@ std::optional<std::string> read_sheet(const std::string& xml, const std::vector<
       else if (!parse_reference(ref, column, row))
         return parser.stop("a bad cell reference");
       in_cell = true;
-      kept =
-          row >= 1 && row <= WorkbookRectangle::rows && column >= 1 && column <= WorkbookRectangle::columns;
       type = a.value("t");
       value.clear();
       has_value = inline_text = false;
@@ -307,8 +306,7 @@ std::optional<std::string> read_sheet(const std::string& xml, const std::vector<
     }
     if (name != "c") return;
     in_cell = false;
-    if (!kept) return;
-    std::optional<std::string>& cell = cells.at(row - 1, column - 1);
+    std::optional<std::string> cell;
     if (!has_value) {
       cell = std::string();  // an empty cell gives an empty text
     } else if (type == "s") {
@@ -319,13 +317,12 @@ std::optional<std::string> read_sheet(const std::string& xml, const std::vector<
       cell = value;
     } else if (type == "b") {
       cell = trimmed(value) == "1" ? "True" : "False";
-    } else if (type == "e") {
-      cell.reset();  // an error value has no text form
-    } else {
+    } else if (type != "e") {  // an error value has no text form
       const auto x = whole_number<double>(value);
       if (!x) return parser.stop("a number that is not one");
       cell = number_text(*x);
     }
+    if (!cells.set(row - 1, column - 1, std::move(cell))) return parser.stop(std::string(sheet_too_large));
   };
   return parser.parse(xml);
 }
@@ -350,11 +347,11 @@ WorkbookRead read_xls_file(const std::filesystem::path& path, std::string_view b
     freexl_close(handle);
     return invalid("a workbook without a readable worksheet");
   }
-  for (unsigned r = 0; r < rows && r < WorkbookRectangle::rows; ++r)
-    for (unsigned short c = 0; c < columns && c < WorkbookRectangle::columns; ++c) {
+  for (unsigned r = 0; r < rows; ++r)
+    for (unsigned short c = 0; c < columns; ++c) {
       FreeXL_CellValue value{};
       if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) continue;
-      std::optional<std::string>& cell = read.cells.at(static_cast<int>(r), c);
+      std::string cell;
       switch (value.type) {
         case FREEXL_CELL_INT: cell = number_text(value.value.int_value); break;
         case FREEXL_CELL_DOUBLE: cell = number_text(value.value.double_value); break;
@@ -363,7 +360,11 @@ WorkbookRead read_xls_file(const std::filesystem::path& path, std::string_view b
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TIME: cell = value.value.text_value ? value.value.text_value : ""; break;
-        default: cell = std::string(); break;  // an empty cell, or a formula, for which FreeXL has no value
+        default: break;  // an empty cell, or a formula, for which FreeXL has no value
+      }
+      if (!read.cells.set(static_cast<int>(r), c, std::move(cell))) {
+        freexl_close(handle);
+        return invalid(std::string(sheet_too_large));
       }
     }
   freexl_close(handle);
@@ -451,28 +452,53 @@ WorkbookRead read_workbook(const std::filesystem::path& path) {
   return invalid("neither a .xlsx nor a .xls workbook");
 }
 
-void place_workbook(const WorkbookRectangle& cells, AnalysisTable& table) {
-  table.set_row_count(WorkbookRectangle::rows);
-  for (int r = 0; r < WorkbookRectangle::rows; ++r)
-    for (int c = 0; c < WorkbookRectangle::columns; ++c)
-      if (const auto& text = cells.at(r, c)) table.set_text(r, c, *text);
-  table.select_block({WorkbookRectangle::rows - 1, WorkbookRectangle::columns - 1},
-                     {WorkbookRectangle::rows - 1, WorkbookRectangle::columns - 1});
+std::optional<std::string> WorkbookCells::at(int row, int column) const {
+  if (errors_.contains({row, column})) return std::nullopt;
+  if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= rows_.size()) return std::string();
+  const Fields& cells = rows_[static_cast<std::size_t>(row)];
+  return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)]
+                                                         : std::string();
 }
 
-FieldRows workbook_rows(const WorkbookRectangle& cells) {
-  FieldRows rows;
-  std::size_t last_row = 0;
-  for (int r = 0; r < WorkbookRectangle::rows; ++r) {
-    std::vector<std::string> row;
-    for (int c = 0; c < WorkbookRectangle::columns; ++c)
-      row.push_back(cells.at(r, c).value_or(std::string()));
-    while (!row.empty() && row.back().empty()) row.pop_back();
-    if (!row.empty()) last_row = rows.size() + 1;
-    rows.push_back(std::move(row));
+bool WorkbookCells::set(int row, int column, std::optional<std::string> text) {
+  if (row < 0 || column < 0) return true;
+  const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(column);
+  if (row < template_rows && column < template_columns) {
+    if (text)
+      errors_.erase({row, column});
+    else
+      errors_.emplace(row, column);
   }
-  rows.resize(last_row);
-  return rows;
+  if (!text) text.emplace();
+  // An empty text beyond what the sheet holds changes nothing: rows end at their last value.
+  if (text->empty() && (r >= rows_.size() || c >= rows_[r].size())) return true;
+  std::size_t cost = text->size();
+  if (r >= rows_.size()) cost += (r + 1 - rows_.size()) * sizeof(Fields);
+  const std::size_t row_size = r < rows_.size() ? rows_[r].size() : 0;
+  if (c >= row_size) cost += (c + 1 - row_size) * sizeof(std::string);
+  if (text_bytes_ + cost > text_limit) return false;
+  text_bytes_ += cost;
+  if (r >= rows_.size()) rows_.resize(r + 1);
+  Fields& cells = rows_[r];
+  if (c >= cells.size()) cells.resize(c + 1);
+  cells[c] = std::move(*text);
+  // A row that ends in emptied cells ends at its last value; so do the sheet's rows.
+  while (!cells.empty() && cells.back().empty()) cells.pop_back();
+  while (!rows_.empty() && rows_.back().empty()) rows_.pop_back();
+  return true;
+}
+
+std::size_t place_workbook(const WorkbookCells& cells, AnalysisTable& table) {
+  table.set_row_count(template_rows);
+  for (int r = 0; r < template_rows; ++r)
+    for (int c = 0; c < template_columns; ++c)
+      if (const auto text = cells.at(r, c)) table.set_text(r, c, *text);
+  table.select_block({template_rows - 1, template_columns - 1}, {template_rows - 1, template_columns - 1});
+  std::size_t outside = 0;
+  const FieldRows& rows = cells.rows();
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    outside += !rows[r].empty() && (r >= template_rows || rows[r].size() > template_columns);
+  return outside;
 }
 
 }  // namespace kolbex::entry

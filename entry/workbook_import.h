@@ -2,40 +2,47 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "entry/analysis_table.h"
-#include "entry/heading_import.h"
+#include "entry/delimited_text.h"
 
 namespace kolbex::entry {
 
-// A workbook's contribution to the analysis table: the 101 x 65 rectangle of the worksheet that was shown
-// when the workbook was saved, worksheet cell (r + 1, c + 1) for table cell (r, c). A cell holds the text
-// form of its value (an empty cell, or none, gives the empty text), or nothing for a value without a text
-// form (an error value): then the table cell keeps its text.
-class WorkbookRectangle {
+// The input template's rectangle: worksheet rows 1 to 101, columns A to BM.
+inline constexpr int template_rows = 101, template_columns = 65;
+
+// The shown sheet of a workbook, whole: worksheet cell (r + 1, c + 1) is cell (r, c) here. A cell holds
+// the text form of its value (an empty cell, or none, gives the empty text), or, inside the template's
+// rectangle, nothing for a value without a text form (an error value); outside it an error value reads
+// as the empty text. What a sheet may hold is bounded: the worksheet's own limits (1,048,576 rows, 16,384
+// columns), and cell texts of at most 256 MiB in all.
+class WorkbookCells {
  public:
-  static constexpr int rows = 101, columns = 65;
-  std::optional<std::string>& at(int row, int column) {
-    return cells_[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column)];
-  }
-  const std::optional<std::string>& at(int row, int column) const {
-    return cells_[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column)];
-  }
+  static constexpr std::size_t text_limit = std::size_t{256} * 1024 * 1024;
+
+  std::optional<std::string> at(int row, int column) const;
+  // Every row up to the last that holds a value, each up to its last value; an error value reads empty.
+  const FieldRows& rows() const { return rows_; }
+  // Sets a cell; false when the sheet would exceed its bound.
+  bool set(int row, int column, std::optional<std::string> text);
 
  private:
-  std::vector<std::optional<std::string>> cells_ =
-      std::vector<std::optional<std::string>>(rows * columns, std::string());
+  FieldRows rows_;
+  std::set<std::pair<int, int>> errors_;  // cells of the template's rectangle holding an error value
+  std::size_t text_bytes_ = 0;
 };
 
 // The outcome of reading a workbook: the failure number (0; 53 "File not found", 75 "Path/File access
-// error", 321 "Invalid file format", ...) with a reason, and the rectangle when it was read whole.
+// error", 321 "Invalid file format", ...) with a reason, and the shown sheet when it was read whole.
 struct WorkbookRead {
   int failure = 0;
   std::string reason;
-  WorkbookRectangle cells;
+  WorkbookCells cells;
 };
 
 // Reads a workbook file, .xlsx or .xls by its content (a zip or a Compound File), whatever its name.
@@ -46,12 +53,11 @@ WorkbookRead read_xlsx(std::string_view bytes);
 // The text form of a number: the general format of the results ("40.1", "0.5", "1E-05").
 std::string number_text(double x);
 
-// The table gets 101 rows and 65 columns; each rectangle cell with a value becomes that cell's text. The
-// current cell and the selection end are left at (100, 64), the last cell written.
-void place_workbook(const WorkbookRectangle& cells, AnalysisTable& table);
-
-// The rows of a workbook's shown sheet for an import by headings: the rectangle's rows up to the last one
-// with a value, each up to its last value.
-FieldRows workbook_rows(const WorkbookRectangle& cells);
+// Loading the input template: the table gets the 101 rows and 65 columns of the template's rectangle;
+// each cell there becomes that table cell's text, except that a
+// cell with an error value keeps the table's text. The current cell and the selection end are left at
+// (100, 64), the last cell written. Returns how many rows below the rectangle, or with values right of it,
+// hold anything (and were not placed).
+std::size_t place_workbook(const WorkbookCells& cells, AnalysisTable& table);
 
 }  // namespace kolbex::entry

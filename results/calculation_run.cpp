@@ -2,29 +2,10 @@
 
 #include <memory>
 
-#include "engine/analysis_columns.h"
-#include "engine/cell_value.h"
 #include "results/diagram_files.h"
 #include "results/run_context.h"
 
 namespace kolbex::results {
-
-bool holds_analysis(const engine::CellSource& table, int row) {
-  for (int c = 2; c <= 47; ++c)
-    if (engine::is_oxide_column(c) && engine::cell_value(table.cell(row, c)) != 0) return true;
-  return false;
-}
-
-// A silica-free garnet (an arsenate, a fluoride) or a blank row anywhere is still inside the window:
-// only the rows after the last analysis are left out.
-RunSummary count_analyses(const engine::CellSource& table, int row_limit) {
-  RunSummary summary;
-  for (int r = row_limit; r >= 1 && summary.row_count == 0; --r)
-    if (holds_analysis(table, r)) summary.row_count = r;
-  for (int r = 1; r <= summary.row_count; ++r)
-    if (!holds_analysis(table, r)) ++summary.blank_row_count;
-  return summary;
-}
 
 AnalysisRun::AnalysisRun(const thermometry::RunOptions& options, const std::filesystem::path& diagram_folder,
                          std::function<void(const RunContext&)> on_result)
@@ -44,7 +25,7 @@ void AnalysisRun::calculate() {
 
 void AnalysisRun::add(const engine::CellSource& cells, int row) {
   ++rows_;
-  if (!holds_analysis(cells, row)) {
+  if (!engine::holds_analysis(cells, row)) {
     // Kept back, in a record reused from earlier held rows where there is one.
     if (held_count_ == held_.size()) held_.emplace_back();
     engine::read_analysis_record(cells, row, held_[held_count_++]);

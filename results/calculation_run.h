@@ -11,18 +11,13 @@
 
 namespace kolbex::results {
 
-// Whether analysis row `row` holds an analysis: any of its oxide cells reads non-zero.
-bool holds_analysis(const engine::CellSource& table, int row);
-
-// The analysis window of a run: rows 1 to `row_limit` of the table (300 for the analysis table).
+// What a run calculated: rows 1 to the last that held an analysis (engine::holds_analysis), none skipped.
 struct RunSummary {
-  int row_count = 0;        // the last row among 1 to row_limit that holds an analysis; 0 when none does
+  int row_count = 0;        // the last row added that holds an analysis; 0 when none does
   int blank_row_count = 0;  // rows among 1 to row_count without an analysis, calculated as all zeros
   // Diagram data files that could not be created or completely written; the run went on without them.
   std::vector<std::filesystem::path> unwritten_diagram_files;
 };
-
-RunSummary count_analyses(const engine::CellSource& table, int row_limit);
 
 class DiagramFiles;
 struct RunContext;

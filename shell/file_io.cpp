@@ -79,8 +79,8 @@ bool read_file_bytes(const std::filesystem::path& path, std::string& bytes, std:
 }
 
 bool read_file_start(const std::filesystem::path& path, std::size_t length, std::string& bytes, bool& whole,
-                     std::string& error) {
-  return read_bytes(path, length, true, bytes, whole, error, nullptr);
+                     std::string& error, int* os_error) {
+  return read_bytes(path, length, true, bytes, whole, error, os_error);
 }
 
 bool write_file_replacing(const std::filesystem::path& path, const FileWriter& write, std::string& error,

@@ -19,7 +19,7 @@ int open_for_reading(const std::filesystem::path& path, std::ifstream& in, std::
 // The first `length` bytes of a file, or all of it when it is shorter (`whole` tells which); the same
 // failures as above.
 bool read_file_start(const std::filesystem::path& path, std::size_t length, std::string& bytes, bool& whole,
-                     std::string& error);
+                     std::string& error, int* os_error = nullptr);
 
 // Writes the whole content of a file to `file`; false with a reason (empty: the system's text for the
 // error number) and the system's error number.

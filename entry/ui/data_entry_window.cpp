@@ -22,8 +22,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <limits>
+
 #include "engine/analysis_columns.h"
 #include "entry/data_set_file.h"
+#include "entry/import_values.h"
 #include "entry/ui/analysis_table_model.h"
 #include "entry/ui/import_dialog.h"
 #include "entry/workbook_import.h"
@@ -47,8 +50,6 @@ namespace {
 
 // The edit buffer is 238 twips high; New File makes it the table's minimum row height.
 constexpr int edit_buffer_height = 238;
-// The run reads rows 1 to 300 of the analysis table.
-constexpr int run_row_limit = 300;
 
 const QString data_set_filter = QStringLiteral("Garnet(*.gsg) |*.gsg");
 const QString xls_filter = QStringLiteral("Excel files (*.xls)|*.xls");
@@ -352,6 +353,24 @@ void DataEntryWindow::setElement(EntryElement element, bool on) {
   }
 }
 
+bool DataEntryWindow::elementOn(EntryElement element) const {
+  switch (element) {
+    case EntryElement::save_as_and_close: return mnuSaveAs_->isEnabled();
+    case EntryElement::row_commands: return mnuClear_->isEnabled();
+    case EntryElement::insert_row: return mnuEditInsertRow_->isEnabled();
+    case EntryElement::edit_commands: return mnuEditCut_->isEnabled();
+    case EntryElement::workbook_load_entries: return mnu9703_->isEnabled();
+    case EntryElement::toolbar_save_close:
+    case EntryElement::toolbar_edit:
+    case EntryElement::toolbar_calculate:
+    case EntryElement::toolbar_workbook_load:
+      return toolbarButton(element_buttons(element).front())->isEnabled();
+    case EntryElement::table: return !view_->isHidden();
+    case EntryElement::startup_panel: return !startup_panel_->isHidden();
+  }
+  return false;
+}
+
 void DataEntryWindow::apply(EntryCommand command) {
   for (int e = 0; e < entry_element_count; ++e) {
     const auto element = static_cast<EntryElement>(e);
@@ -392,16 +411,48 @@ void DataEntryWindow::fileFailed(int os_error, const std::filesystem::path& path
   report_.set(shell::file_failure(os_error, path), shell::file_failure_details(path, os_error));
 }
 
-// A data set into the table, its failure left for the report, and the grid told. Open File empties the
-// analysis area first, once the file has been read.
-void DataEntryWindow::readDataSet(const std::filesystem::path& path, bool emptied_first) {
-  std::string error;
-  int os_error = 0;
-  const bool read = emptied_first ? open_data_set(table_, path, error, &os_error)
-                                  : read_data_set(table_, path, error, &os_error);
-  if (!read) fileFailed(os_error, path);
+// A failed open names the file and the reason, from every way a file is opened.
+void DataEntryWindow::openFailed(const std::filesystem::path& path, const AnalysisSource& source) {
+  report_.fail(this, source.failure(), shell::file_failure_details(path, source.reason()));
+}
+
+// A data set's rows into the table, cell by cell as far as each line reached (the clip-text rule): into
+// the emptied analysis area, laid out as New File leaves it, for Open File; over the table's cells for
+// Calculate's loading path. The data block is left selected.
+void DataEntryWindow::placeDataSet(const AnalysisSource::Kept& kept, bool emptied_first) {
+  if (emptied_first) {
+    table_.clear();
+    table_.capCell();
+  }
+  for (std::size_t r = 0; r < kept.rows.size() && static_cast<int>(r) + 1 < table_.R(); ++r)
+    for (int c = 1; c <= kept.reached[r] && c < table_.C(); ++c)
+      table_.set_text(static_cast<int>(r) + 1, c, kept.rows[r][static_cast<std::size_t>(c)]);
+  table_.select_block({1, 1}, {table_.R() - 1, table_.C() - 1});
   model_->tableChanged();
   view_->showTableSelection();
+}
+
+// Reads a data set whole through the front door, or reports why it could not be read.
+std::optional<AnalysisSource::Kept> DataEntryWindow::readDataSet(const std::filesystem::path& path) {
+  AnalysisSource source;
+  OpenOptions options;
+  options.data_set = true;
+  options.analyses_required = false;  // a data set may hold names still waiting for their analyses
+  AnalysisSource::Kept kept;
+  if (source.open(path, options) && source.read_into(kept, AnalysisTable::analysis_rows, true)) return kept;
+  openFailed(path, source);
+  return std::nullopt;
+}
+
+void DataEntryWindow::reportLeftOut(const QString& name, std::size_t placed, std::size_t left_out) {
+  if (left_out == 0) return;
+  desktop_.messages.show(
+      this,
+      QStringLiteral("The table holds %1 analyses: the first %1 of %2 were placed and %3 were left out.")
+          .arg(placed)
+          .arg(placed + left_out)
+          .arg(left_out),
+      QStringLiteral("kolbex-calc calculates any number of analyses: kolbex-calc %1").arg(name));
 }
 
 // New File: an empty table of 300 rows, written to "garn.tem".
@@ -432,10 +483,20 @@ void DataEntryWindow::newFile() {
   view_->showTableSelection();
 }
 
-// Open File: a chosen data set into the table; a cancelled dialog closes the data set and loads
-// "garn.dat" into the hidden table.
+// Open File: a chosen file into the table (a data set as itself, any other file of analyses through the
+// import); a cancelled dialog closes the data set and loads "garn.dat" into the hidden table. A file that
+// cannot be read leaves the table, its name, the title and the commands as they were.
 void DataEntryWindow::mnuOpenFile() {
-  if (mayReplaceAnalyses()) replaceByLoad([this] { openFile(); });
+  if (!mayReplaceAnalyses()) return;
+  const Shown before = shown();
+  setTitle(QStringLiteral("Open  File"));
+  openingState();
+  const QString name = chooseOpen(data_set_filter);
+  if (name.isEmpty()) {
+    replaceByLoad([this] { openDataSet({}, nullptr); });
+    return;
+  }
+  openPath(name, before);
 }
 
 // The commands a data set makes available, in two moments: before its dialog and once it is chosen.
@@ -446,32 +507,102 @@ void DataEntryWindow::openingState() {
 
 void DataEntryWindow::openedState() {
   apply(EntryCommand::open_file);
+  file_panel_->setText(last_dialog_name_);
   file_panel_->setEnabled(true);
   open_to_calculate_ = true;
   mnuOpen_->setChecked(true);
 }
 
-void DataEntryWindow::openFile(const QString& chosen) {
+DataEntryWindow::Shown DataEntryWindow::shown() const {
+  Shown s{title_->text(), file_panel_->text(), last_dialog_name_, open_to_calculate_, {}, {}};
+  for (int e = 0; e < entry_element_count; ++e)
+    s.elements[static_cast<std::size_t>(e)] = elementOn(static_cast<EntryElement>(e));
+  for (std::size_t p = 0; p < pictures_.size(); ++p) s.pictures[p] = !pictures_[p]->isHidden();
+  return s;
+}
+
+void DataEntryWindow::restore(const Shown& s) {
+  setTitle(s.title);
+  file_panel_->setText(s.file);
+  last_dialog_name_ = s.run_file_name;
+  open_to_calculate_ = s.open_to_calculate;
+  mnuOpen_->setChecked(s.open_to_calculate);
+  for (int e = 0; e < entry_element_count; ++e)
+    setElement(static_cast<EntryElement>(e), s.elements[static_cast<std::size_t>(e)]);
+  for (std::size_t p = 0; p < pictures_.size(); ++p) pictures_[p]->setVisible(s.pictures[p]);
+  refreshUndo();
+}
+
+// A data set into the table as Open File places it; without a name (a cancelled dialog), "garn.dat" of the
+// working folder into the closed, hidden table, when there is one.
+void DataEntryWindow::openDataSet(const QString& name, const AnalysisSource::Kept* kept) {
   setTitle(QStringLiteral("Open  File"));
   openingState();
-  QString name = chosen.isEmpty() ? chooseOpen(data_set_filter) : (last_dialog_name_ = chosen);
+  last_dialog_name_ = name;
   openedState();
-  file_panel_->setText(name);
   capCell();
-  const bool named = !name.isEmpty();
-  if (!named || QFileInfo::exists(name)) {
-    std::filesystem::path path = path_of(name);
-    if (!named) {
-      path = folder_ / "garn.dat";
-      mnuClose();
-    }
+  if (kept) {
     setElement(EntryElement::workbook_load_entries, false);
+    placeDataSet(*kept, true);
+  } else {
+    mnuClose();
     // A missing "garn.dat" after a cancelled dialog is no failure: that read is simply skipped.
+    const std::filesystem::path dat = folder_ / "garn.dat";
     std::error_code ec;
-    if (named || std::filesystem::exists(path, ec)) readDataSet(path, true);
+    if (std::filesystem::exists(dat, ec)) {
+      setElement(EntryElement::workbook_load_entries, false);
+      if (const auto read = readDataSet(dat)) placeDataSet(*read, true);
+    }
   }
   setTitle(QStringLiteral("Data Entry Screen"));
   setElement(EntryElement::toolbar_workbook_load, false);  // again, after a cancelled dialog's Close
+}
+
+// Every way a file is opened comes here once the file is named: the front door reads it; a data set is
+// opened, any other file of analyses imported (by its headings after the preview, or as laid out). A file
+// that cannot be read is reported, and the window goes back to `before`.
+void DataEntryWindow::openPath(const QString& name, const Shown& before) {
+  const std::filesystem::path path = path_of(name);
+  AnalysisSource source;
+  const auto failed = [&] {
+    restore(before);
+    openFailed(path, source);
+  };
+  if (!source.open(path)) return failed();
+  if (source.summary().kind == InputKind::data_set) {
+    AnalysisSource::Kept kept;
+    if (!source.read_into(kept, AnalysisTable::analysis_rows, true)) return failed();
+    replaceByLoad([&] { openDataSet(name, &kept); });
+    reportLeftOut(name, kept.rows.size(), kept.beyond);
+    return;
+  }
+  ImportedAnalyses analyses;
+  if (source.summary().kind == InputKind::by_headings) {
+    FieldRows rows;
+    if (!source.field_rows(rows)) return failed();
+    restore(before);
+    ImportDialog dialog(rows, source.summary().plan, QFileInfo(name).fileName(), this);
+    if (!(preview_ ? preview_(dialog) : dialog.exec() == QDialog::Accepted)) return;
+    analyses = dialog.analyses();
+  } else {
+    AnalysisSource::Kept kept;
+    if (!source.read_into(kept, std::numeric_limits<std::size_t>::max(), false)) return failed();
+    analyses.rows = std::move(kept.rows);
+  }
+  constexpr std::size_t room = AnalysisTable::analysis_rows;
+  replaceByLoad([&] {
+    newFile();
+    openingState();
+    last_dialog_name_ = name;
+    openedState();
+    place_analyses(analyses, table_, room);
+    setElement(EntryElement::workbook_load_entries, false);
+    setElement(EntryElement::toolbar_workbook_load, false);
+    model_->tableChanged();
+    view_->showTableSelection(true);
+    setTitle(QStringLiteral("Data Entry Screen"));
+  });
+  if (analyses.rows.size() > room) reportLeftOut(name, room, analyses.rows.size() - room);
 }
 
 // Save As: the table's analysis block to the chosen file, which is replaced only once the whole data set
@@ -572,22 +703,26 @@ void DataEntryWindow::mnuOpen() {
   if (!open_to_calculate_) {
     const QString name = chooseOpen(data_set_filter);
     file_panel_->setText(name);
+    bool loaded = false;
     {
       shell::TextGrid::Change change(table_);
       capCell();
       if (name.isEmpty()) {
         report_.report(this);
       } else if (QFileInfo::exists(name)) {
-        readDataSet(path_of(name), false);
+        if (const auto read = readDataSet(path_of(name))) {
+          placeDataSet(*read, false);
+          loaded = true;
+        }
       }
     }
-    if (!name.isEmpty()) markSaved();
+    if (loaded) markSaved();
   }
   window.show();
   window.raise();
   window.activateWindow();
   const thermometry::RunOptions options{mnuInputP_->isChecked(), mnuGanguly79_->isChecked()};
-  results::run_calculation(table_, run_row_limit, options, window.table(), folder_);
+  results::run_calculation(table_, AnalysisTable::analysis_rows, options, window.table(), folder_);
   window.panel(1)->setText(last_dialog_name_);
   window.showAppendedRows();
   setTitle(QStringLiteral("Data Entry Screen"));
@@ -599,144 +734,48 @@ void DataEntryWindow::loadWorkbook(const QString& filter, bool stop_when_cancell
   if (mayReplaceAnalyses()) replaceByLoad([&] { loadWorkbookIntoTable(filter, stop_when_cancelled); });
 }
 
-void DataEntryWindow::loadWorkbookIntoTable(const QString& filter, bool stop_when_cancelled,
-                                            const QString& chosen, const WorkbookRead* already_read) {
+void DataEntryWindow::loadWorkbookIntoTable(const QString& filter, bool stop_when_cancelled) {
   newFile();
   setTitle(QStringLiteral("Open Excel File"));
-  const QString name = chosen.isEmpty() ? chooseOpen(filter) : (last_dialog_name_ = chosen);
+  const QString name = chooseOpen(filter);
   if (name.isEmpty()) mnuClose();
   setTitle(QStringLiteral("Wait  Please"));
   std::optional<WorkbookRead> read;
   if (!name.isEmpty()) {
-    read = already_read ? *already_read : read_workbook(path_of(name));
+    read = read_workbook(path_of(name));
     if (read->failure != 0) {
       const QString details = shell::file_failure_details(path_of(name), read->reason);
       report_.fail(this, read->failure, details);
     }
   }
   if (name.isEmpty() && stop_when_cancelled) return;
-  table_.set_row_count(WorkbookRectangle::rows);
-  if (read && read->failure == 0) place_workbook(read->cells, table_);
+  table_.set_row_count(template_rows);
+  std::size_t outside = 0;
+  if (read && read->failure == 0) outside = place_workbook(read->cells, table_);
   model_->tableChanged();
   view_->showTableSelection();
   setTitle(QStringLiteral("Data Entry Screen"));
+  // The template's rectangle is all a load takes: what lies beyond it is said, never dropped unseen.
+  if (outside > 0)
+    desktop_.messages.show(
+        this,
+        QStringLiteral(
+            "%1 rows of the sheet lie beyond the input template's 100 analysis rows and 64 columns "
+            "and were not loaded.")
+            .arg(outside),
+        QStringLiteral("File > Import Analyses... reads the whole sheet of %1.").arg(name));
 }
 
 // Import Analyses: any probe export or table, read by its column headings after a preview.
 void DataEntryWindow::mnuImportAnalyses() {
   if (!mayReplaceAnalyses()) return;
   const QString name = chooseOpen(import_filter);
-  if (!name.isEmpty()) importAnalyses(name);
+  if (!name.isEmpty()) openPath(name, shown());
 }
 
-namespace {
-
-QString import_failure(const QString& name) {
-  return QStringLiteral("The analyses could not be imported from ") + name;
-}
-
-bool is_workbook_name(const QString& name) {
-  const QString suffix = QFileInfo(name).suffix().toLower();
-  return suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls");
-}
-
-// The rows of a file to import, or the reason it cannot be read.
-bool import_rows(const std::filesystem::path& path, bool workbook, FieldRows& rows, char& separator,
-                 std::string& reason) {
-  if (workbook) {
-    const WorkbookRead read = read_workbook(path);
-    if (read.failure != 0) {
-      reason = read.reason;
-      return false;
-    }
-    rows = workbook_rows(read.cells);
-    separator = '\t';
-    return true;
-  }
-  std::string bytes;
-  if (!shell::read_file_bytes(path, bytes, reason)) return false;
-  const bool tabs = path.extension() == ".tsv" || path.extension() == ".TSV";
-  return split_fields(bytes, tabs ? '\t' : 0, rows, separator, reason);
-}
-
-}  // namespace
-
-void DataEntryWindow::importAnalyses(const QString& name) {
-  FieldRows rows;
-  char separator = 0;
-  std::string reason;
-  if (!import_rows(path_of(name), is_workbook_name(name), rows, separator, reason)) {
-    desktop_.messages.show(this, import_failure(name), QString::fromStdString(reason));
-    return;
-  }
-  importPlanned(name, rows, plan_import(rows, separator));
-}
-
-void DataEntryWindow::importPlanned(const QString& name, const FieldRows& rows, const ImportPlan& plan) {
-  if (!plan.refusal.empty()) {
-    desktop_.messages.show(this, import_failure(name), QString::fromStdString(plan.refusal));
-    return;
-  }
-  ImportedAnalyses analyses;
-  if (plan.by_position) {
-    analyses = positional_analyses(rows, &plan);
-  } else {
-    ImportDialog dialog(rows, plan, QFileInfo(name).fileName(), this);
-    const bool accepted = preview_ ? preview_(dialog) : dialog.exec() == QDialog::Accepted;
-    if (!accepted) return;
-    analyses = dialog.analyses();
-  }
-  constexpr std::size_t room = AnalysisTable::layout_rows - 1;  // as New File lays the table out
-  replaceByLoad([&] {
-    newFile();
-    openingState();
-    openedState();
-    place_analyses(analyses, table_, room);
-    setElement(EntryElement::workbook_load_entries, false);
-    setElement(EntryElement::toolbar_workbook_load, false);
-    file_panel_->setText(name);
-    last_dialog_name_ = name;
-    model_->tableChanged();
-    view_->showTableSelection(true);
-    setTitle(QStringLiteral("Data Entry Screen"));
-  });
-  if (analyses.rows.size() > room)
-    desktop_.messages.show(
-        this,
-        QStringLiteral("The table holds %1 analyses: the first %1 of %2 were placed and %3 were left out.")
-            .arg(room)
-            .arg(analyses.rows.size())
-            .arg(analyses.rows.size() - room),
-        QStringLiteral("kolbex-calc calculates any number of analyses: kolbex-calc %1").arg(name));
-}
-
+// A file as if dropped onto the window, or named on the command line.
 void DataEntryWindow::openDroppedFile(const QString& name) {
-  if (!mayReplaceAnalyses()) return;
-  const QString suffix = QFileInfo(name).suffix().toLower();
-  if (suffix == QStringLiteral("gsg")) {
-    replaceByLoad([&] { openFile(name); });
-    return;
-  }
-  if (is_workbook_name(name)) {
-    // Read once: a workbook laid out as the input template (no heading row but the table's own) loads
-    // as it is, any other goes through the import; one that cannot be read is reported by the import.
-    const WorkbookRead read = read_workbook(path_of(name));
-    if (read.failure == 0) {
-      const FieldRows rows = workbook_rows(read.cells);
-      std::optional<ImportPlan> plan;
-      if (has_heading_row(rows)) plan = plan_import(rows, '\t');
-      if (!plan || plan->by_position) {
-        replaceByLoad([&] {
-          loadWorkbookIntoTable(suffix == QStringLiteral("xls") ? xls_filter : xlsx_filter, true, name,
-                                &read);
-        });
-      } else {
-        importPlanned(name, rows, *plan);
-      }
-      return;
-    }
-  }
-  importAnalyses(name);
+  if (mayReplaceAnalyses()) openPath(name, shown());
 }
 
 void DataEntryWindow::dragEnterEvent(QDragEnterEvent* event) {

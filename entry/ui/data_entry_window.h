@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "entry/analysis_source.h"
 #include "entry/analysis_table.h"
 #include "entry/command_states.h"
-#include "entry/heading_import.h"
 #include "shell/ui/desktop.h"
 #include "shell/ui/error_report.h"
 #include "shell/ui/grid_commands.h"
@@ -120,15 +121,25 @@ class DataEntryWindow : public QMainWindow {
   void replaceByLoad(const std::function<void()>& load);
   void refreshUndo();
   void newFile();
-  // `chosen`: the file to use instead of asking with the dialog.
-  void openFile(const QString& chosen = {});
-  // `already_read`: the chosen workbook, read before.
-  void loadWorkbookIntoTable(const QString& filter, bool stop_when_cancelled, const QString& chosen = {},
-                             const struct WorkbookRead* already_read = nullptr);
+  // What a failed open puts back: the title, the file panel, the run's file name, the commands' states.
+  struct Shown {
+    QString title, file, run_file_name;
+    bool open_to_calculate;
+    std::array<bool, entry_element_count> elements;
+    std::array<bool, 2> pictures;
+  };
+  Shown shown() const;
+  void restore(const Shown& shown);
+  bool elementOn(EntryElement element) const;
+  void openPath(const QString& name, const Shown& before);
+  void openDataSet(const QString& name, const AnalysisSource::Kept* kept);
+  std::optional<AnalysisSource::Kept> readDataSet(const std::filesystem::path& path);
+  void placeDataSet(const AnalysisSource::Kept& kept, bool emptied_first);
+  void openFailed(const std::filesystem::path& path, const AnalysisSource& source);
+  void reportLeftOut(const QString& name, std::size_t placed, std::size_t left_out);
+  void loadWorkbookIntoTable(const QString& filter, bool stop_when_cancelled);
   void openingState();
   void openedState();
-  void importAnalyses(const QString& name);
-  void importPlanned(const QString& name, const FieldRows& rows, const ImportPlan& plan);
   // Save As; true when the data set was written.
   bool saveAs();
   void capCell();
@@ -140,7 +151,6 @@ class DataEntryWindow : public QMainWindow {
   QString chooseOpen(const QString& filter);
   QString chooseSave(const QString& filter);
   void fileFailed(int os_error, const std::filesystem::path& path);
-  void readDataSet(const std::filesystem::path& path, bool emptied_first);
   void loadWorkbook(const QString& filter, bool stop_when_cancelled);
   void editWorkbook(const char* template_name);
 

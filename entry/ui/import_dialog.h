@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "entry/heading_import.h"
+#include "entry/import_values.h"
 
 class QCheckBox;
 class QComboBox;

@@ -10,6 +10,7 @@
 #include "results/results_table.h"
 #include "shell/line_reader.h"
 #include "shell/text_encoding.h"
+#include "tests/support/probe_exports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xlsx_sheet.h"
 
@@ -72,12 +73,29 @@ class KolbexCalc : public testing::Test {
 
 const std::string fixtures = KOLBEX_FIXTURES;
 
+using Table = std::vector<std::vector<std::string>>;
+
+// Two results tables, field by field: a mismatch names its row, sample and heading; a missing or extra
+// row fails.
+void expect_same_rows(const Table& got, const Table& expected) {
+  ASSERT_GE(expected.size(), 2u);
+  const std::vector<std::string>& headings = expected[1];
+  for (std::size_t r = 0; r < std::max(got.size(), expected.size()); ++r) {
+    ASSERT_LT(r, got.size()) << "row " << r << " (" << expected[r][0] << ") is missing";
+    ASSERT_LT(r, expected.size()) << "row " << r << " (" << got[r][0] << ") is extra";
+    ASSERT_EQ(got[r].size(), expected[r].size()) << "row " << r;
+    for (std::size_t c = 0; c < expected[r].size(); ++c)
+      EXPECT_EQ(got[r][c], expected[r][c])
+          << "row " << r << " (" << expected[r][0] << "), column " << c + 1 << " (" << headings[c] << ")";
+  }
+}
+
 // The example data set's analyses as lines of TAB-separated fields, columns 1 to 64.
 std::vector<std::string> example_lines() {
   kolbex::entry::AnalysisTable table;
   kolbex::entry::place_data_set(table, slurp(KOLBEX_EXAMPLE));
   std::vector<std::string> lines;
-  for (int r = 1; r <= kolbex::results::count_analyses(table, 300).row_count; ++r) {
+  for (int r = 1; r <= table.last_analysis_row(); ++r) {
     std::string line;
     for (int c = 1; c < table.C(); ++c) line += (c > 1 ? "\t" : "") + table.text(r, c);
     lines.push_back(line);
@@ -256,15 +274,7 @@ TEST_F(KolbexCalc, ExampleMatchesTheGoldenOutput) {
   out_ = slurp(golden / "garnets_results.tsv");
   const auto expected = table();
   ASSERT_GE(expected.size(), 3u);
-  const std::vector<std::string>& headings = expected[1];
-  for (std::size_t r = 0; r < std::max(got.size(), expected.size()); ++r) {
-    ASSERT_LT(r, got.size()) << "row " << r << " (" << expected[r][0] << ") is missing";
-    ASSERT_LT(r, expected.size()) << "row " << r << " (" << got[r][0] << ") is extra";
-    ASSERT_EQ(got[r].size(), expected[r].size()) << "row " << r;
-    for (std::size_t c = 0; c < expected[r].size(); ++c)
-      EXPECT_EQ(got[r][c], expected[r][c])
-          << "row " << r << " (" << expected[r][0] << "), column " << c + 1 << " (" << headings[c] << ")";
-  }
+  expect_same_rows(got, expected);
   int files = 0;
   for (const auto& entry : fs::directory_iterator(golden)) {
     if (entry.path().extension() != ".dat") continue;
@@ -303,7 +313,10 @@ TEST_F(KolbexCalc, ExampleReproducesPublishedCations) {
 // value in some row, and the run leaves the thirteen diagram data files in the current folder.
 TEST_F(KolbexCalc, ExampleFillsEveryColumnAndWritesTheDiagramFiles) {
   ASSERT_EQ(run({KOLBEX_EXAMPLE}), 0) << err_;
-  EXPECT_TRUE(err_.empty()) << err_;
+  // Standard error says what was read, and nothing else.
+  EXPECT_EQ(err_, "kolbex-calc: " KOLBEX_EXAMPLE
+                  ": 30 analyses; 270 rows after the last analysis skipped\n"
+                  "kolbex-calc: " KOLBEX_EXAMPLE ": read as a data set file\n");
   const auto rows = table();
   const std::set<int> separators = {32, 37, 69, 83, 103, 112, 117, 136, 141, 157, 173};
   for (int c = 0; c < 188; ++c) {
@@ -326,9 +339,10 @@ TEST_F(KolbexCalc, UnwritableDiagramFileWarnsAndSucceeds) {
   fs::create_directory(folder_ / "PrpAlmGrs.dat");
   const std::string results = (folder_ / "results.tsv").string();
   ASSERT_EQ(run({"--results", results, fixtures + "/three_garnets.gsg"}), 0) << err_;
-  EXPECT_NE(err_.find("warning"), std::string::npos) << err_;
-  EXPECT_NE(err_.find("PrpAlmGrs.dat"), std::string::npos) << err_;
-  EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+  const std::size_t warning = err_.find("kolbex-calc: warning: ");
+  ASSERT_NE(warning, std::string::npos) << err_;
+  EXPECT_EQ(err_.find("warning", warning + 20), std::string::npos) << err_;  // one warning
+  EXPECT_NE(err_.find("PrpAlmGrs.dat", warning), std::string::npos) << err_;
   EXPECT_TRUE(fs::exists(results));
   EXPECT_NE(slurp(folder_ / "PrpAlmSps.dat").find("DHZ-almandine"), std::string::npos);
 }
@@ -406,13 +420,77 @@ TEST_F(KolbexCalc, BadInputWritesNothing) {
   }
 }
 
-TEST_F(KolbexCalc, ReadsAnyBytes) {
-  std::string bytes;
-  for (int i = 0; i < 20000; ++i) bytes += static_cast<char>((i * 131 + 7) % 256);
-  std::ofstream(folder_ / "noise.gsg", std::ios::binary) << bytes;
-  std::ofstream(folder_ / "noise.tsv", std::ios::binary) << bytes;
-  EXPECT_EQ(run({"noise.gsg", "noise.tsv"}), 0) << err_;
-  EXPECT_EQ(table()[0][0], "K o l b e x");
+// Whatever an INPUT holds, kolbex-calc says what it could not read and writes nothing: binary bytes (a data
+// set never holds a NUL byte), an empty data set, text without any analysis, headings without analyses.
+TEST_F(KolbexCalc, InputsWithoutAnalysesAreRefused) {
+  std::string noise;
+  for (int i = 0; i < 20000; ++i) noise += static_cast<char>((i * 131 + 7) % 256);
+  std::string text_noise = noise;
+  for (char& c : text_noise)
+    if (c == '\0') c = 'x';
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"noise.gsg", noise, "never holds a NUL byte"},
+      {"noise.tsv", noise, "binary bytes"},
+      {"noise.txt", text_noise, "no analyses found"},
+      {"empty.gsg", "", "the data set file is empty"},
+      {"blank.gsg", " \r\n\r\n", "the data set file is empty"},
+      {"names.gsg", "\"a\t\t\rb\"\r\n", "no row of the data set has an oxide value"},
+      {"empty.csv", "", "the file is empty"},
+      {"blank.tsv", "\n\n\t\t\n", "the file is empty"},
+      {"blank-rows.csv", "Sample,SiO2,Al2O3,FeO\n,,,\n\n", "no analyses found below its heading row"},
+      {"headings.csv", "Sample,SiO2,Al2O3,FeO\n", "no analyses found below its heading row (row 1)"},
+      {"units.csv", "Sample,SiO2,Al2O3,FeO\n,wt%,wt%,wt%\n", "no analyses found below its heading row"},
+      {"zeros.csv", "Sample,SiO2,Al2O3,FeO\nx,0,0,0\n", "no analyses found"},
+  };
+  const std::string results = (folder_ / "results.tsv").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(folder_ / c.file, std::ios::binary) << c.bytes;
+    EXPECT_EQ(run({"--results", results, c.file}), 2);
+    EXPECT_NE(err_.find(std::string(c.file) + ": "), std::string::npos) << err_;
+    EXPECT_NE(err_.find(c.reason), std::string::npos) << err_;
+    EXPECT_FALSE(fs::exists(results));
+  }
+}
+
+// Every analysis in, exactly once, whatever the shape of the export: the 386 published analyses of
+// real_garnets_fixed.tsv written as a workbook with its headings on row 3 (far more rows than the input
+// template's 100), a semicolon-separated .txt with decimal commas under a title, a .tsv with a units row
+// under its headings and a plain .csv each give, field by field, the results of the same analyses typed
+// into the fixed layout; standard error says how each was read.
+TEST_F(KolbexCalc, EveryShapeOfExportGivesEveryAnalysisOnce) {
+  const kolbex::test::ProbeExports exports(fixtures + "/import/real_garnets_fixed.tsv");
+  ASSERT_EQ(exports.size(), 386u);
+  exports.write_xlsx(folder_ / "probe.xlsx");
+  exports.write_text(folder_ / "semicolons.txt", ';', true, false, "Garnet session 12");
+  exports.write_text(folder_ / "units.tsv", '\t', false, true);
+  exports.write_text(folder_ / "plain.csv", ',', false, false);
+  ASSERT_EQ(run({fixtures + "/import/real_garnets_fixed.tsv"}), 0) << err_;
+  const Table typed = table();
+  ASSERT_EQ(typed.size(), 2u + 386u);
+  EXPECT_NE(err_.find(": 386 analyses\n"), std::string::npos) << err_;
+  const struct {
+    const char* file;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"probe.xlsx",
+       {": 386 analyses, ", "2 rows above the headings skipped",
+        "read by its headings (row 3) from the shown sheet of a workbook"}},
+      {"semicolons.txt", {": 386 analyses, ", "separated by semicolons, UTF-8, decimal comma"}},
+      {"units.tsv", {": 386 analyses, ", "1 units row skipped", "separated by TABs"}},
+      {"plain.csv", {": 386 analyses, ", "separated by commas"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(run({c.file}), 0) << err_;
+    for (const std::string& said : c.said)
+      EXPECT_NE(err_.find(said), std::string::npos) << said << "\n" << err_;
+    expect_same_rows(table(), typed);
+  }
 }
 
 // The synopsis names every option the list under it explains, and the list every option the synopsis names.

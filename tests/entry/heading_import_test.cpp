@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/analysis_columns.h"
+#include "entry/import_values.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,11 +102,11 @@ TEST(HeadingImport, ProbeSummaryWithTitleAndUnits) {
   EXPECT_EQ(cell(i, 0, 15), "30.2");
   EXPECT_EQ(cell(i, 1, 3), "0");  // -0.03
   EXPECT_EQ(cell(i, 1, 8), "0");  // b.d.l.
-  EXPECT_EQ(i.analyses.empty_rows, 1);
+  EXPECT_EQ(i.analyses.blank_rows, 1);
   ASSERT_GE(i.summary.size(), 5u);
   EXPECT_EQ(i.summary[0],
             "2 analyses, 5 columns recognised, 2 ignored: K2O, Total; 2 values below detection set to 0; "
-            "1 negative values set to 0");
+            "1 negative value set to 0; 2 rows above the headings skipped; 1 blank row skipped");
   EXPECT_EQ(i.summary[1], "skipped above the headings: Garnet traverse 12");
   EXPECT_EQ(i.summary[2], "skipped above the headings: wt% | wt% | wt% | wt% | wt%");
   EXPECT_EQ(i.summary[3], "ignored column: K2O");
@@ -148,7 +151,7 @@ TEST(HeadingImport, RefusalsSayWhy) {
       {"no oxides", "Sample,Depth,Note\na,1,x\n", "no heading row"},
       {"elements", "Sample,Si,Al,Fe,Mg\na,17.5,11.2,23.1,2.0\n", "element percentages"},
       {"FeO twice", "SiO2,Al2O3,FeO,FeO*\n37,21,30,31\n", "both go to FeO"},
-      {"heading only", "SiO2,Al2O3,FeO\n", "no analyses below"},
+      {"heading only", "SiO2,Al2O3,FeO\n", "no analyses found below its heading row (row 1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -212,7 +215,8 @@ TEST(HeadingImport, FileReadInPiecesMatchesTheWholeText) {
     ASSERT_TRUE(file.survey(path, 0, reason)) << reason;
     EXPECT_EQ(file.separator(), separator);
     EXPECT_EQ(file.row_count(), rows.size());
-    const ImportPlan whole = plan_import(rows, separator), pieces = file.plan();
+    const ImportPlan whole = plan_import(rows, separator),
+                     pieces = plan_import(file.first_rows(), file.later_rows(), file.separator());
     EXPECT_EQ(pieces.refusal, whole.refusal);
     EXPECT_EQ(pieces.heading_row, whole.heading_row);
     EXPECT_EQ(pieces.decimal_comma, whole.decimal_comma);
@@ -231,21 +235,21 @@ TEST(HeadingImport, FileReadInPiecesMatchesTheWholeText) {
         [&](std::size_t index, std::vector<std::string>& fields) {
           read.push_back(fields);
           if (whole.refusal.empty() && index > whole.heading_row &&
-              import_row(fields, index, pieces, false, counts, analysis))
+              import_row(fields, index, pieces, false, counts, analysis) == RowOutcome::analysis)
             imported.push_back(analysis);
         },
         reason))
         << reason;
     EXPECT_EQ(read, rows);
     EXPECT_EQ(imported, expected.rows);
-    EXPECT_EQ(counts.empty_rows, expected.empty_rows);
+    EXPECT_EQ(counts.blank_rows, expected.blank_rows);
   }
   // Binary bytes and an unreadable file are refused with a reason, as the whole text is.
   std::ofstream(folder.path() / "binary.csv", std::ios::binary) << std::string("SiO2,FeO\n\0\1", 12);
   std::string reason;
   DelimitedFile file;
   EXPECT_FALSE(file.survey(folder.path() / "binary.csv", 0, reason));
-  EXPECT_EQ(reason, "the file holds binary bytes, not text");
+  EXPECT_EQ(reason, binary_refusal);
   EXPECT_FALSE(file.survey(folder.path() / "missing.csv", 0, reason));
   EXPECT_FALSE(file.survey(folder.path(), 0, reason));
 }

@@ -36,8 +36,9 @@ TEST(WorkbookImport, ReadsTheShownSheetOfWorkbooks) {
         {2, 2, "36.7"},
         {5, 5, ""}}},
       {"second_active.xlsx", {{1, 1, "second sheet, shown"}, {1, 2, "40.1"}}},
-      // Only rows 1 to 101 and columns A to BM are read.
-      {"rows150_columns300.xlsx", {{100, 1, "r101c2"}, {100, 64, "r101c65"}, {0, 0, "r1c1"}}},
+      // The whole sheet is read, beyond the input template's 101 rows and 65 columns.
+      {"rows150_columns300.xlsx",
+       {{100, 1, "r101c2"}, {100, 64, "r101c65"}, {0, 0, "r1c1"}, {149, 299, "r150c300"}, {149, 300, ""}}},
       // An empty row 1 empties the headings.
       {"empty_headings.xlsx", {{0, 1, ""}, {0, 64, ""}, {1, 1, "no headings above"}}},
       // Cached formula results, a rich inline string, and an error value, which has no text form.
@@ -120,15 +121,20 @@ TEST(WorkbookImport, InputTemplatesFollowTheAnalysisTable) {
   }
 }
 
+// Loading the input template takes its rectangle, and counts the rows that hold anything beyond it.
 TEST(WorkbookImport, PlacesTheRectangleIntoTheTable) {
-  WorkbookRectangle cells;
-  cells.at(1, 1) = "S1";
-  cells.at(1, 2).reset();  // no text form: the table cell keeps its text
-  cells.at(0, 1) = "";
+  WorkbookCells cells;
+  ASSERT_TRUE(cells.set(1, 1, "S1"));
+  ASSERT_TRUE(cells.set(1, 2, std::nullopt));  // no text form: the table cell keeps its text
+  ASSERT_TRUE(cells.set(0, 1, ""));
+  ASSERT_TRUE(cells.set(2, 65, "right of column BM"));
+  ASSERT_TRUE(cells.set(101, 1, "row 102"));
+  ASSERT_TRUE(cells.set(400, 1, ""));  // an empty cell adds no row
+  EXPECT_EQ(cells.rows().size(), 102u);
   AnalysisTable table;
   table.set_text(1, 2, "kept");
   table.set_text(150, 1, "beyond the hundredth row");
-  place_workbook(cells, table);
+  EXPECT_EQ(place_workbook(cells, table), 2u);
   EXPECT_EQ(table.R(), 101);
   EXPECT_EQ(table.C(), 65);
   EXPECT_EQ(table.text(1, 1), "S1");

@@ -72,7 +72,7 @@ TEST(CalculationRun, OnlyOxidesMakeAnAnalysis) {
   for (int c = 1; c <= 64; ++c) {
     AnalysisTable table;
     table.set_text(1, c, "1.5");
-    EXPECT_EQ(holds_analysis(table, 1), engine::is_oxide_column(c)) << c;
+    EXPECT_EQ(engine::holds_analysis(table, 1), engine::is_oxide_column(c)) << c;
     oxides += engine::is_oxide_column(c);
   }
   EXPECT_EQ(oxides, engine::oxide_column_count);

@@ -5,26 +5,35 @@
 #include <QApplication>
 #include <QBrush>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "entry/ui/analysis_table_model.h"
+#include "entry/ui/import_dialog.h"
 #include "results/ui/results_table_model.h"
 #include "results/ui/results_window.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/text_grid_view.h"
+#include "tests/support/probe_exports.h"
 #include "tests/ui/window_fixture.h"
 
 using kolbex::entry::CellPosition;
@@ -265,10 +274,13 @@ class DataEntryWindowTest : public QObject {
     w.click(7);  // Cut
     QCOMPARE(t.text(1, 1), std::string());
     QCOMPARE(t.text(2, 2), std::string());
-    t.select_block({10, 1}, {10, 1});  // a single cell takes only the first cell of the text
+    t.select_block({10, 1}, {10, 1});  // a single cell: the whole block is pasted from it
     w.shortcut(Qt::Key_P);
     QCOMPARE(t.text(10, 1), std::string("a"));
-    QCOMPARE(t.text(10, 3), std::string());
+    QCOMPARE(t.text(10, 3), std::string("c"));
+    QCOMPARE(t.text(11, 2), std::string("e"));
+    t.set_text(10, 3, "");
+    t.set_text(11, 2, "");
     t.select_block({10, 1}, {11, 3});
     w.click(9);
     QCOMPARE(t.text(10, 3), std::string("c"));
@@ -474,6 +486,90 @@ class DataEntryWindowTest : public QObject {
   }
 
   // Exit (Ctrl+X) closes the data entry window and the results window without a question.
+  // A file that cannot be opened, by every way a file is opened (the menu, its shortcut, the toolbar, the
+  // command line, a drop), is reported with its name and the reason, and leaves the table, its file name,
+  // the title and the commands as they were; Calculate then still names the data set that is shown.
+  void failedOpensChangeNothing() {
+    Window w;
+    w.fake.answers = {QString::fromLatin1(KOLBEX_EXAMPLE)};
+    w.click(2);
+    w.type("x");  // an unsaved change, which a failed open must not pass for saved
+    const std::string first = w.text(1, 1);
+    QVERIFY(w.window.hasUnsavedChanges());
+    w.fake.save_answer = kolbex::shell::MessageBox::Answer::discard;
+    const auto folder = w.folder.path();
+    std::filesystem::create_directory(folder / "folder.gsg");
+    std::ofstream(folder / "empty.gsg", std::ios::binary).flush();
+    std::ofstream(folder / "binary.gsg", std::ios::binary) << std::string("\"S1\t40\0\1\2\"", 11);
+    std::ofstream(folder / "locked.gsg", std::ios::binary) << "\"S1\t40.1\"\r\n";
+    ::chmod((folder / "locked.gsg").c_str(), 0);
+    struct Case {
+      const char* file;
+      const char* message;
+      const char* reason;
+    };
+    std::vector<Case> cases = {{"folder.gsg", "Path/File access error", "folder"},
+                               {"empty.gsg", "Invalid file format", "empty"},
+                               {"binary.gsg", "Invalid file format", "NUL"}};
+    if (::geteuid() != 0) cases.push_back({"locked.gsg", "Path/File access error", "Permission denied"});
+    const std::function<void(const QString&)> routes[] = {
+        [&](const QString& name) { w.fake.answers = {name}, w.action("mnuOpenFile")->trigger(); },
+        [&](const QString& name) { w.fake.answers = {name}, w.shortcut(Qt::Key_O); },
+        [&](const QString& name) { w.fake.answers = {name}, w.click(2); },
+        [&](const QString& name) { w.window.openDroppedFile(name); },
+        [&](const QString& name) {
+          QMimeData mime;
+          mime.setUrls({QUrl::fromLocalFile(name)});
+          QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+          QCoreApplication::sendEvent(&w.window, &enter);
+          QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+          QCoreApplication::sendEvent(&w.window, &drop);
+        },
+    };
+    const QString panel = w.window.filePanel()->text();
+    for (const Case& c : cases)
+      for (std::size_t route = 0; route < std::size(routes); ++route) {
+        const QString name = QString::fromStdString((folder / c.file).string());
+        const QString what = QStringLiteral("%1 by way %2").arg(QString::fromLatin1(c.file)).arg(route);
+        w.fake.messages.clear();
+        w.fake.details.clear();
+        routes[route](name);
+        QVERIFY2(w.fake.messages == QStringList{QString::fromLatin1(c.message)}, qPrintable(what));
+        QVERIFY2(w.fake.details.front().contains(name), qPrintable(w.fake.details.front()));
+        QVERIFY2(w.fake.details.front().contains(QString::fromLatin1(c.reason)),
+                 qPrintable(w.fake.details.front()));
+        QVERIFY2(w.text(1, 1) == first, qPrintable(what));
+        QVERIFY2(w.window.filePanel()->text() == panel, qPrintable(what));
+        QVERIFY2(w.window.titleText() == QStringLiteral("Data Entry Screen"), qPrintable(what));
+        QVERIFY2(w.window.hasUnsavedChanges(), qPrintable(what));
+        QVERIFY2(enabled(w, data_set_commands) && w.window.view().isVisible(), qPrintable(what));
+        QVERIFY2(!w.window.startupPanel()->isVisible(), qPrintable(what));
+      }
+    w.click(13);
+    QCOMPARE(w.window.resultsWindow()->panel(1)->text(), panel);
+    QCOMPARE(w.window.resultsWindow()->table().cell_text(2, 0), first);
+  }
+
+  // An export of more analyses than the table holds (the 386 published analyses of the import fixtures, as
+  // a workbook with its headings on row 3): the first 300 are placed, and a message says how many were
+  // left out and that kolbex-calc calculates them all.
+  void moreAnalysesThanTheTableHolds() {
+    Window w;
+    const kolbex::test::ProbeExports exports(KOLBEX_FIXTURES "/import/real_garnets_fixed.tsv");
+    const auto file = w.folder.path() / "probe.xlsx";
+    exports.write_xlsx(file);
+    w.window.setImportPreview([](kolbex::entry::ImportDialog&) { return true; });
+    w.window.openDroppedFile(QString::fromStdString(file.string()));
+    QCOMPARE(w.text(1, 1), std::string("DHZ-pyrope"));
+    QVERIFY(!w.text(300, 1).empty());
+    QCOMPARE(w.window.table().last_analysis_row(), 300);
+    QCOMPARE(w.fake.messages.size(), 1);
+    QVERIFY2(
+        w.fake.messages[0].contains(QStringLiteral("the first 300 of 386 were placed and 86 were left out")),
+        qPrintable(w.fake.messages[0]));
+    QVERIFY(w.fake.details[0].contains(QStringLiteral("kolbex-calc")));
+  }
+
   void exitClosesBothWindows() {
     Window w;
     w.click(22);

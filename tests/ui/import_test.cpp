@@ -69,7 +69,7 @@ class ImportTest : public QObject {
     QCOMPARE(w.fake.filters.back(),
              QStringLiteral("Analyses (*.csv *.tsv *.txt *.xlsx *.xls)|*.csv;*.tsv;*.txt;*.xlsx;*.xls"));
     QCOMPARE(summary, QStringLiteral("2 analyses, 8 columns recognised, 2 ignored: K2O, Total; "
-                                     "1 negative values set to 0"));
+                                     "1 negative value set to 0; 1 row above the headings skipped"));
     QCOMPARE(w.text(1, 1), std::string("g1-core"));
     QCOMPARE(w.text(1, 2), std::string("36.7"));
     QCOMPARE(w.text(1, 3), std::string());  // ignored in the preview
@@ -129,14 +129,15 @@ class ImportTest : public QObject {
     w.window.setImportPreview([](ImportDialog&) { return true; });
     w.fake.answers = {name_of(file)};
     w.window.mnuImportAnalyses();
-    QCOMPARE(w.fake.messages.size(), 1);
-    QVERIFY(w.fake.messages[0].startsWith(QStringLiteral("The analyses could not be imported from ")));
+    QCOMPARE(w.fake.messages, QStringList{QStringLiteral("Invalid file format")});
+    QVERIFY(w.fake.details[0].contains(name_of(file)));
     QVERIFY(w.fake.details[0].contains(QStringLiteral("element percentages")));
     QVERIFY(!w.window.table().can_undo());
   }
 
-  // Dropped files: a data set opens as Open File does, a workbook laid out as the input template loads
-  // as the load commands do, and a CSV goes through the import (here a real drop event).
+  // Dropped files: a data set opens as Open File does, a workbook laid out as the input template is read
+  // as the template is laid out (row 1 its headings, column A its row numbers) into a table of 300 rows,
+  // and a CSV goes through the import (here a real drop event).
   void droppedFiles() {
     Window w;
     w.window.openDroppedFile(QString::fromLatin1(KOLBEX_EXAMPLE));
@@ -144,8 +145,9 @@ class ImportTest : public QObject {
     QCOMPARE(w.window.titleText(), QStringLiteral("Data Entry Screen"));
 
     w.window.openDroppedFile(QString::fromLatin1(KOLBEX_WORKBOOKS "/basic.xlsx"));
-    QCOMPARE(w.window.table().R(), 101);
+    QCOMPARE(w.window.table().R(), 301);
     QCOMPARE(w.text(1, 1), std::string("S1"));
+    QCOMPARE(w.text(2, 2), std::string("36.7"));
 
     const auto file = w.folder.path() / "probe.csv";
     write(file, probe_export);

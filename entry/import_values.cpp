@@ -1,0 +1,205 @@
+#include "entry/import_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "entry/analysis_table.h"
+
+namespace kolbex::entry {
+namespace {
+
+std::string_view trimmed_view(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool below_detection(std::string_view value) {
+  if (value.starts_with('<')) return true;
+  // A number is never a marker: most values leave here.
+  const auto first = static_cast<unsigned char>(value.front());
+  if (std::isdigit(first) || (value.size() > 1 && (first == '-' || first == '.') &&
+                              std::isdigit(static_cast<unsigned char>(value[1]))))
+    return false;
+  std::string key;
+  for (const char c : value)
+    if (c != '.' && c != ' ') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key == "bdl" || key == "nd" || key == "na" || key == "n/a" || key == "-" || key == "\xE2\x80\x94" ||
+         key == "\xE2\x80\x93";
+}
+
+std::string shortest(double v) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+// One analysis row read as the run reads the analysis table.
+class RowCells : public engine::CellSource {
+ public:
+  explicit RowCells(const AnalysisRow& row) : row_(row) {}
+  std::string_view cell(int, int column) const override {
+    return column >= 1 && column < engine::analysis_column_count ? row_[static_cast<std::size_t>(column)]
+                                                                 : std::string_view();
+  }
+
+ private:
+  const AnalysisRow& row_;
+};
+
+std::string row_name(std::size_t index) { return "row " + std::to_string(index + 1); }
+
+std::string joined(const Fields& fields) {
+  std::string out;
+  for (const std::string& field : fields) {
+    const std::string_view f = trimmed_view(field);
+    if (f.empty()) continue;
+    if (!out.empty()) out += " | ";
+    out += f;
+  }
+  return out;
+}
+
+}  // namespace
+
+RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan& plan, bool keep_negatives,
+                      ImportedAnalyses& counts, AnalysisRow& analysis) {
+  analysis.fill({});
+  if (std::find(plan.units_rows.begin(), plan.units_rows.end(), index) != plan.units_rows.end()) {
+    ++counts.units_rows;
+    return RowOutcome::units;
+  }
+  bool any = false;
+  int below = 0;
+  std::vector<std::string> negatives;
+  const std::size_t texts = counts.texts.size();
+  for (std::size_t i = 0; i < fields.size() && i < plan.columns.size(); ++i) {
+    const SourceColumn& column = plan.columns[i];
+    if (column.role == ColumnRole::ignored) continue;
+    const std::string_view field = trimmed_view(fields[i]);
+    if (field.empty()) continue;
+    std::string value(field);
+    any = true;
+    auto& cell = analysis[static_cast<std::size_t>(column.target)];
+    if (column.role == ColumnRole::sample || column.target == engine::cubic_flag_column) {
+      cell = value;
+      continue;
+    }
+    if (below_detection(value)) {
+      cell = "0";
+      ++below;
+      continue;
+    }
+    if (plan.decimal_comma && comma_decimal(value)) std::replace(value.begin(), value.end(), ',', '.');
+    const std::optional<double> v = decimal_number(value);
+    if (!v) {
+      cell = value;
+      counts.texts.push_back(row_name(index) + ", " + column.heading + ": " + value);
+      continue;
+    }
+    if (*v < 0 && !keep_negatives) {
+      cell = "0";
+      negatives.push_back(row_name(index) + ", " + column.heading + ": " + value);
+      continue;
+    }
+    cell = column.role == ColumnRole::total_fe2o3 ? shortest(*v * feo_per_fe2o3()) : value;
+  }
+  if (!any) {
+    ++counts.blank_rows;
+    return RowOutcome::blank;
+  }
+  if (!engine::holds_analysis(RowCells(analysis), 1)) {
+    counts.texts.resize(texts);
+    counts.refused.push_back(row_name(index) + ": no oxide above 0: " + joined(fields));
+    return RowOutcome::refused;
+  }
+  counts.below_detection += below;
+  counts.negatives += static_cast<int>(negatives.size());
+  for (std::string& negative : negatives)
+    if (counts.negative.size() < listed_negatives) counts.negative.push_back(std::move(negative));
+  return RowOutcome::analysis;
+}
+
+ImportedAnalyses import_analyses(const FieldRows& rows, const ImportPlan& plan, bool keep_negatives) {
+  ImportedAnalyses out;
+  if (!plan.refusal.empty() || plan.by_position) return out;
+  out.rows.reserve(rows.size() - plan.heading_row - 1);
+  AnalysisRow analysis;
+  for (std::size_t r = plan.heading_row + 1; r < rows.size(); ++r)
+    if (import_row(rows[r], r, plan, keep_negatives, out, analysis) == RowOutcome::analysis)
+      out.rows.push_back(std::move(analysis));
+  return out;
+}
+
+std::size_t place_analyses(const ImportedAnalyses& analyses, AnalysisTable& table, std::size_t limit,
+                           std::size_t first) {
+  const std::size_t available = first < analyses.rows.size() ? analyses.rows.size() - first : 0;
+  const std::size_t placed = std::min(available, limit);
+  for (std::size_t r = 0; r < placed; ++r)
+    for (int c = 1; c < engine::analysis_column_count; ++c)
+      if (const std::string& text = analyses.rows[first + r][static_cast<std::size_t>(c)]; !text.empty())
+        table.set_text(static_cast<int>(r) + 1, c, text);
+  return placed;
+}
+
+std::size_t positional_skip(const FieldRows& rows, const ImportPlan* plan) {
+  return plan && !rows[plan->heading_row].empty() &&
+         rows[plan->heading_row][0] == engine::analysis_headings[0];
+}
+
+void positional_row(const Fields& fields, std::size_t skip, AnalysisRow& analysis) {
+  analysis.fill({});
+  for (std::size_t i = skip; i < fields.size() && i - skip + 1 < engine::analysis_column_count; ++i)
+    analysis[i - skip + 1] = fields[i];
+}
+
+std::vector<std::string> import_summary(const ImportPlan& plan, const ImportedAnalyses& analyses) {
+  return import_summary(plan, analyses, analyses.rows.size());
+}
+
+std::vector<std::string> import_summary(const ImportPlan& plan, const ImportedAnalyses& analyses,
+                                        std::size_t count) {
+  std::vector<std::string> lines;
+  int recognised = 0;
+  std::vector<std::string> ignored;
+  for (const SourceColumn& c : plan.columns)
+    if (c.role == ColumnRole::ignored) {
+      if (!c.heading.empty()) ignored.push_back(c.heading);
+    } else {
+      ++recognised;
+    }
+  std::string first = std::to_string(count) + (count == 1 ? " analysis, " : " analyses, ") +
+                      std::to_string(recognised) + " columns recognised, " + std::to_string(ignored.size()) +
+                      " ignored";
+  for (std::size_t i = 0; i < ignored.size(); ++i) first += (i == 0 ? ": " : ", ") + ignored[i];
+  const auto counted = [&first](std::size_t n, const char* one, const char* many) {
+    if (n > 0) first += "; " + std::to_string(n) + (n == 1 ? one : many);
+  };
+  counted(static_cast<std::size_t>(analyses.below_detection), " value below detection set to 0",
+          " values below detection set to 0");
+  counted(static_cast<std::size_t>(analyses.negatives), " negative value set to 0",
+          " negative values set to 0");
+  counted(analyses.texts.size(), " value kept as text", " values kept as text");
+  counted(plan.heading_row, " row above the headings skipped", " rows above the headings skipped");
+  counted(static_cast<std::size_t>(analyses.units_rows), " units row skipped", " units rows skipped");
+  counted(static_cast<std::size_t>(analyses.blank_rows), " blank row skipped", " blank rows skipped");
+  counted(analyses.refused.size(), " row without an oxide value refused",
+          " rows without an oxide value refused");
+  lines.push_back(first);
+  for (const std::string& row : plan.skipped) lines.push_back("skipped above the headings: " + row);
+  for (const SourceColumn& c : plan.columns)
+    if (c.role == ColumnRole::total_fe2o3)
+      lines.push_back("converted: " + c.heading + " (total iron as Fe2O3) to FeO, x " +
+                      shortest(feo_per_fe2o3()));
+  for (const std::string& name : ignored) lines.push_back("ignored column: " + name);
+  for (const std::string& row : analyses.refused) lines.push_back("refused " + row);
+  for (const std::string& value : analyses.negative) lines.push_back("set to 0: " + value);
+  if (const auto unnamed = static_cast<std::size_t>(analyses.negatives) - analyses.negative.size();
+      unnamed > 0)
+    lines.push_back("set to 0: " + std::to_string(unnamed) + " more negative values");
+  for (const std::string& text : analyses.texts) lines.push_back("kept as text: " + text);
+  return lines;
+}
+
+}  // namespace kolbex::entry
