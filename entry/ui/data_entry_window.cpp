@@ -84,7 +84,7 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
   title_ = shell::title_label({}, central);
   title_->setObjectName(QStringLiteral("Label3"));
   titles->addWidget(title_);
-  auto* subtitle = new QLabel(QStringLiteral("A Windows Program for Garnet Supergroup Minerals"), central);
+  auto* subtitle = new QLabel(QStringLiteral("A Program for Garnet Supergroup Minerals"), central);
   subtitle->setWordWrap(true);
   titles->addWidget(subtitle);
   heading->addWidget(pictures_[0]);
@@ -132,13 +132,16 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
 
   // Undo and Redo are there while the table is shown and has a step to undo or do again.
   shell::on_every_change(model_.get(), this, &DataEntryWindow::refreshUndo);
+  // What the grid's commands have to say (a paste that did not fit) goes to the status bar.
+  connect(model_.get(), &shell::TextGridModel::notice, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 15000); });
 
   // The window is created in the start-up state, its table laid out and hidden.
   capCell();
   setTitle(QStringLiteral("Start-up Screen"));
   apply(EntryCommand::created);
   for (auto* picture : pictures_) picture->hide();
-  resize(shell::fitting_window_size(this, QSize(1100, 700)));
+  shell::fit_to_screen(*this, QSize(1100, 700));
 }
 
 DataEntryWindow::~DataEntryWindow() {

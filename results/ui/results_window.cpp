@@ -79,7 +79,7 @@ ResultsWindow::ResultsWindow(QWidget* previous, shell::Desktop& desktop, std::fi
   connect(model_.get(), &shell::TextGridModel::notice, this,
           [this](const QString& text) { statusBar()->showMessage(text); });
   refreshUndo();
-  resize(shell::fitting_window_size(this, QSize(1000, 600)));
+  shell::fit_to_screen(*this, QSize(1000, 600));
 }
 
 ResultsWindow::~ResultsWindow() { view_->setModel(nullptr); }

@@ -184,6 +184,8 @@ bool GridView::viewportEvent(QEvent* event) {
   return QTableView::viewportEvent(event);
 }
 
+namespace {
+
 QSize fitting_window_size(const QWidget* window, QSize preferred) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return preferred;
@@ -191,6 +193,8 @@ QSize fitting_window_size(const QWidget* window, QSize preferred) {
   const QSize room = screen->availableGeometry().size() - QSize(16, 48);
   return preferred.boundedTo(room.expandedTo(QSize(320, 240)));
 }
+
+}  // namespace
 
 void fit_to_screen(QWidget& window, QSize preferred) {
   const QSize size = fitting_window_size(&window, preferred);

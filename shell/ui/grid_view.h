@@ -49,11 +49,9 @@ class GridView : public QTableView {
   int resize_width_ = 0;
 };
 
-// A window's size: the preferred one, made smaller where the screen's free area (without panels and
-// docks) is smaller, so that the whole window with its frame fits on it.
-QSize fitting_window_size(const QWidget* window, QSize preferred);
-// Every window of the program opens so: resized to the fitting size of `preferred`, its minimum size
-// no larger than that (its contents shrink, scroll or wrap on a small screen).
+// Every window of the program opens so: resized to `preferred`, made smaller where the screen's free
+// area (without panels and docks) is smaller, so that the whole window with its frame fits on it; its
+// minimum size no larger than that (its contents shrink, scroll or wrap on a small screen).
 void fit_to_screen(QWidget& window, QSize preferred);
 // A window of fixed contents (labels, pictures, buttons) opens at their own size on a screen that has
 // room for it, and with them in a scroll area filling the window where it has not.
