@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,13 +12,12 @@
 #include <vector>
 
 #include "bench/spawn.h"
-#include "engine/working_context.h"
 #include "entry/analysis_table.h"
 #include "entry/data_set_file.h"
+#include "results/calculation.h"
 #include "results/calculation_run.h"
 #include "results/diagram_files.h"
 #include "results/results_table.h"
-#include "results/run_context.h"
 #include "results/workbook_writer.h"
 #include "shell/file_io.h"
 
@@ -47,37 +47,53 @@ std::vector<kolbex::engine::AnalysisRecord> records() {
   return out;
 }
 
-// Recalculation, site allocation, charge formula and naming of one analysis.
-void BM_AnalysisStages(benchmark::State& state) {
-  const auto rs = records();
-  kolbex::engine::WorkingContext context;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    context.record = rs[i++ % rs.size()];
-    kolbex::engine::calculate_analysis(context);
-    benchmark::DoNotOptimize(context.name.species);
+// The typed calculation of one analysis, as the Monte Carlo draws and the Python module call it: the
+// example's 300 analyses, each given a biotite, a clinopyroxene and an orthopyroxene (PET's example
+// partners on 11 and 6 oxygens, at 6 kbar), so that all thirty thermometers and the end-members run; the
+// no-value fallback copied in before each call; nothing formatted, nothing written, nothing allocated.
+void BM_Calculate(benchmark::State& state) {
+  std::vector<kolbex::results::AnalysisInput> inputs;
+  for (const kolbex::engine::AnalysisRecord& r : records()) {
+    kolbex::results::AnalysisInput& in = inputs.emplace_back(kolbex::results::analysis_input(r));
+    in.partners.biotite = kolbex::thermometry::BiotiteInput{6, 0.50356, 0.081326, 1.160101, 1.131446};
+    in.partners.clinopyroxene =
+        kolbex::thermometry::ClinopyroxeneInput{6, 0.090544, 0.295674, 0.258123, 0.628237};
+    in.partners.orthopyroxene = kolbex::thermometry::OrthopyroxeneInput{6, 0.088720, 0.691493, 1.208317};
   }
+  const kolbex::thermometry::RunOptions options;
+  kolbex::results::AnalysisResult result;
+  std::size_t i = 0, temperatures = 0;
+  for (auto _ : state) {
+    result = kolbex::results::AnalysisResult::no_value();
+    kolbex::results::calculate_into(inputs[i++ % inputs.size()], options, result);
+    temperatures += !std::isnan(result.exchange.orthopyroxene.celsius[0]);
+    benchmark::DoNotOptimize(result.name.species);
+  }
+  state.counters["with_temperatures"] =
+      static_cast<double>(temperatures) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_AnalysisStages);
+BENCHMARK(BM_Calculate);
 
-// A complete results row: the record read from the table's cells, every stage including the thirty
-// thermometers and the end-members, all 188 fields formatted, and the row's diagram data lines.
+// A complete results row: the record read from the table's cells, the calculation with the previous row
+// as its fallback, all 188 fields formatted, and the row's diagram data lines.
 void BM_CompleteResultsRow(benchmark::State& state) {
   const AnalysisTable& table = full_table();
-  kolbex::results::RunContext context;
+  kolbex::results::CalculatedAnalysis analysis;
+  kolbex::engine::AnalysisRecord record;
   const kolbex::thermometry::RunOptions options;
   std::string row, lines;
   int r = 0;
   for (auto _ : state) {
-    kolbex::engine::read_analysis_record(table, r++ % 300 + 1, context.record);
-    kolbex::results::calculate_analysis(context, options);
+    kolbex::engine::read_analysis_record(table, r++ % 300 + 1, record);
+    analysis.input = kolbex::results::analysis_input(record);
+    kolbex::results::calculate_into(analysis.input, options, analysis.result);
     row.clear();
-    kolbex::results::format_results_row(context, row);
+    kolbex::results::format_results_row(analysis, row);
     lines.clear();
     for (const kolbex::results::DiagramFile& file : kolbex::results::diagram_files)
-      if (kolbex::results::qualifies(file, context))
-        kolbex::results::append_diagram_line(file, context, lines);
+      if (kolbex::results::qualifies(file, analysis.result))
+        kolbex::results::append_diagram_line(file, analysis, lines);
     benchmark::DoNotOptimize(row.data());
     benchmark::DoNotOptimize(lines.data());
   }

@@ -6,24 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "entry/analysis_source.h"
 #include "results/calculation_run.h"
+#include "results/results_stream.h"
 #include "results/results_table.h"
-#include "results/run_context.h"
 #include "results/workbook_writer.h"
 #include "shell/file_io.h"
 #include "shell/program_folders.h"
@@ -229,106 +225,19 @@ int parse(int argc, char** argv, Arguments& args) {
   return 0;
 }
 
-// The results file as the runs produce it: the two header rows, then each analysis's row in the order
-// calculated. A second thread formats and writes the rows (through a buffer of fixed size) while the run
-// calculates the next analyses; they meet in a ring of a few working contexts, so memory stays flat.
-// With --workbook the rows are also kept.
-class ResultsOutput {
- public:
-  ResultsOutput(std::ostream& out, kolbex::results::ResultsTable* kept) : out_(out), kept_(kept) {
-    for (auto& slot : ring_) slot = std::make_unique<kolbex::results::RunContext>();
-    buffer_ = kolbex::results::header_row_numbers() + '\n' + kolbex::results::header_row_headings() + '\n';
-    writer_ = std::thread([this] { write_rows(); });
-  }
-  ~ResultsOutput() { finish(); }
-  ResultsOutput(const ResultsOutput&) = delete;
-  ResultsOutput& operator=(const ResultsOutput&) = delete;
-
-  // The next analysis: copied into a free slot of the ring (waiting for one when all are taken).
-  void add(const kolbex::results::RunContext& analysis) {
-    std::size_t slot = 0;
-    {
-      std::unique_lock lock(mutex_);
-      slot_free_.wait(lock, [this] { return filled_ - written_ < ring_size; });
-      slot = filled_ % ring_size;
-    }
-    *ring_[slot] = analysis;  // the writer reads only the slots filled before this one
-    {
-      const std::lock_guard lock(mutex_);
-      ++filled_;
-    }
-    slot_filled_.notify_one();
-  }
-
-  // Waits for every row to be written; false when the output failed.
-  bool finish() {
-    if (writer_.joinable()) {
-      {
-        const std::lock_guard lock(mutex_);
-        done_ = true;
-      }
-      slot_filled_.notify_one();
-      writer_.join();
-      flush();
-    }
-    return static_cast<bool>(out_);
-  }
-
- private:
-  static constexpr std::size_t ring_size = 64;
-  static constexpr std::size_t flush_size = 1 << 18;
-
-  void write_rows() {
-    for (;;) {
-      std::size_t from = 0, to = 0;
-      {
-        std::unique_lock lock(mutex_);
-        slot_filled_.wait(lock, [this] { return filled_ > written_ || done_; });
-        if (filled_ == written_) return;  // done, and everything written
-        from = written_;
-        to = filled_;
-      }
-      for (std::size_t i = from; i < to; ++i) {
-        const kolbex::results::RunContext& analysis = *ring_[i % ring_size];
-        kolbex::results::format_results_row(analysis, buffer_);
-        buffer_ += '\n';
-        if (kept_) kept_->append(analysis);
-        if (buffer_.size() >= flush_size) flush();
-      }
-      {
-        const std::lock_guard lock(mutex_);
-        written_ = to;
-      }
-      slot_free_.notify_one();
-    }
-  }
-  void flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
-  }
-
-  std::ostream& out_;
-  kolbex::results::ResultsTable* kept_;
-  std::string buffer_;  // the writer's
-  std::array<std::unique_ptr<kolbex::results::RunContext>, ring_size> ring_;
-  std::mutex mutex_;
-  std::condition_variable slot_filled_, slot_free_;
-  std::size_t filled_ = 0, written_ = 0;  // analyses handed over, and formatted
-  bool done_ = false;
-  std::thread writer_;
-};
-
 struct InputRun {
   kolbex::results::RunSummary summary;
   std::vector<std::string> import_lines;  // what the reading found and did
   std::string read_error;                 // a file that could not be read again
 };
 
-InputRun run(const Input& input, const Arguments& args, ResultsOutput& output) {
+InputRun run(const Input& input, const Arguments& args, kolbex::results::ResultsStream& output) {
   InputRun result;
-  kolbex::results::AnalysisRun run(args.options, args.diagrams,
-                                   [&output](const kolbex::results::RunContext& a) { output.add(a); });
-  if (!input.source->read([&run](const kolbex::entry::SourceRow& row) { run.add(row.cells, 1); }))
+  kolbex::results::AnalysisRun run(
+      args.options, [&output](const kolbex::results::CalculatedAnalysis& a) { output.add(a); },
+      args.diagrams);
+  if (!input.source->read(
+          [&run](const kolbex::entry::SourceRow& row) { run.add(row.cells, 1, row.holds_analysis); }))
     result.read_error = input.path.string() + ": " + input.source->reason();
   else if (input.source->summary().analyses == 0)
     result.read_error = input.path.string() + ": no analyses found when it was read again";
@@ -341,7 +250,7 @@ InputRun run(const Input& input, const Arguments& args, ResultsOutput& output) {
 // the results could not be written; `read_failed` when an INPUT could not be read a second time.
 bool run_all(const Arguments& args, std::ostream& out, kolbex::results::ResultsTable* kept,
              bool& read_failed) {
-  ResultsOutput output(out, kept);
+  kolbex::results::ResultsStream output(out, kept);
   for (const Input& input : args.inputs) {
     const InputRun result = run(input, args, output);
     for (const std::string& line : result.import_lines)
@@ -367,7 +276,7 @@ int main(int argc, char** argv) {
   // The results stream to their file (through a temporary file renamed into place) or to standard output;
   // only --workbook keeps them all.
   std::optional<kolbex::results::ResultsTable> kept;
-  if (!args.workbook.empty()) kept.emplace();
+  if (!args.workbook.empty()) kept.emplace(false);  // the text only: every row is kept for the workbook
   kolbex::results::ResultsTable* keep = kept ? &*kept : nullptr;
   bool read_failed = false;
   if (args.results.empty()) {

@@ -19,6 +19,11 @@ if(SANITIZE)
   target_link_options(kolbex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(TSAN)
+  target_compile_options(kolbex_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(kolbex_options INTERFACE -fsanitize=thread)
+endif()
+
 # kolbex_library(<name> <sources>...): a toolkit-free library whose includes are written from the root.
 function(kolbex_library name)
   add_library(${name} STATIC ${ARGN})

@@ -6,11 +6,8 @@
 
 namespace kolbex::engine {
 
-// One analysis row as numbers: the sample name, 43 weight percentages (41 oxides, fluorine and water),
-// the cubic-symmetry flag and the compositions and pressures of the three partner minerals.
-// Oxides in wt%, partner compositions in atoms per formula unit of that mineral, pressures in kbar.
-struct AnalysisRecord {
-  std::string SampleNo;  // as typed
+// A garnet's analysis as the calculation takes it: 43 weight percentages, 41 oxides, fluorine and water.
+struct GarnetOxides {
   double SiO2 = 0, TiO2 = 0, ZrO2 = 0, HfO2 = 0, ThO2 = 0, SnO2 = 0;
   double Al2O3 = 0, Cr2O3 = 0, V2O3 = 0;
   double Fe2O3 = 0;  // ferric iron when determined; 0 when all iron is given as FeO
@@ -24,9 +21,16 @@ struct AnalysisRecord {
   double P2O5 = 0, V2O5 = 0, Sb2O5 = 0, As2O5 = 0, Nb2O5 = 0, UO3 = 0, TeO3 = 0;
   double F = 0;  // wt% of fluorine
   double H2O = 0;
-  std::string CubicFlag;  // as typed
   double La2O3 = 0, Ce2O3 = 0, Pr2O3 = 0, Nd2O3 = 0, Sm2O3 = 0, Eu2O3 = 0, Gd2O3 = 0;
   double Tb2O3 = 0, Dy2O3 = 0, Ho2O3 = 0, Er2O3 = 0, Tm2O3 = 0, Yb2O3 = 0, Lu2O3 = 0;
+};
+
+// One analysis row of the analysis table as numbers: the garnet's oxides, the sample name, the
+// cubic-symmetry flag and the compositions and pressures of the three partner minerals. Oxides in wt%,
+// partner compositions in atoms per formula unit of that mineral, pressures in kbar.
+struct AnalysisRecord : GarnetOxides {
+  std::string SampleNo;                                      // as typed
+  std::string CubicFlag;                                     // as typed
   double PGrtBt = 0;                                         // kbar
   double BtAlVI = 0, BtTi = 0, BtFe2 = 0, BtMg = 0;          // biotite apfu
   double PGrtCpx = 0;                                        // kbar

@@ -114,40 +114,42 @@ double arrangement_percentage(const ChargeArrangement& a, const ChargeClassTotal
 
 bool reads_cubic(std::string_view flag) { return flag == "true" || flag == "TRUE" || flag == "True"; }
 
-void charge_class_totals(const SiteAllocation& s, const RecalculatedFormula& f, ChargeClassTotals& t) {
+bool charge_class_totals(const SiteAllocation& s, const RecalculatedFormula& f, ChargeClassTotals& t) {
+  Assignments a;
   const ZSite& Z = s.Z;
   const YSite& Y = s.Y;
   const XSite& X = s.X;
-  store(t[Z1], Z.Li);
-  store(t[Z2], Z.Fe2 + Z.Zn);
-  store(t[Z3], Z.Al + Z.Fe3);
-  store(t[Z4], Z.Si + Z.Ti);
-  store(t[Z5], Z.As + Z.V5 + Z.P);
-  store(t[ZH], Z.H4);
-  store(t[Zv], Z.vacancy);
-  store(t[Y2], Y.Fe2 + Y.Mn2 + Y.Mg);
-  store(t[Y3], Y.Al + Y.Sc + Y.Cr + Y.V3 + Y.Fe3 + Y.Mn3);
-  store(t[Y4], Y.Si + Y.Ti + Y.Zr + Y.Hf + Y.Sn);
-  store(t[Y5], Y.Sb + Y.Nb);
-  store(t[Y6], Y.U + Y.Te);
-  store(t[X1], X.Na);
-  store(t[X2], X.Fe2 + X.Mn2 + X.Mg + X.Ca);
-  store(t[X3], X.YREE);
-  store(t[X4], X.Th);
-  store(t[A1], f.Fapfu);
+  a.store(t[Z1], Z.Li);
+  a.store(t[Z2], Z.Fe2 + Z.Zn);
+  a.store(t[Z3], Z.Al + Z.Fe3);
+  a.store(t[Z4], Z.Si + Z.Ti);
+  a.store(t[Z5], Z.As + Z.V5 + Z.P);
+  a.store(t[ZH], Z.H4);
+  a.store(t[Zv], Z.vacancy);
+  a.store(t[Y2], Y.Fe2 + Y.Mn2 + Y.Mg);
+  a.store(t[Y3], Y.Al + Y.Sc + Y.Cr + Y.V3 + Y.Fe3 + Y.Mn3);
+  a.store(t[Y4], Y.Si + Y.Ti + Y.Zr + Y.Hf + Y.Sn);
+  a.store(t[Y5], Y.Sb + Y.Nb);
+  a.store(t[Y6], Y.U + Y.Te);
+  a.store(t[X1], X.Na);
+  a.store(t[X2], X.Fe2 + X.Mn2 + X.Mg + X.Ca);
+  a.store(t[X3], X.YREE);
+  a.store(t[X4], X.Th);
+  a.store(t[A1], f.Fapfu);
   const double divalent = f.AnionTotal1 - t[A1];
   if (divalent > 0)
-    store(t[A2], divalent);
+    a.store(t[A2], divalent);
   else
     t[A2] = 0;
+  return !a.failed();
 }
 
-void dominant_charge_formula(std::string_view cubic_flag, ChargeClassification& c) {
+bool dominant_charge_formula(bool cubic, ChargeClassification& c) {
+  Assignments a;
   c.type = FormulaType::none;
-  const bool cubic = reads_cubic(cubic_flag);
   for (int k = 0; k < arrangement_count; ++k) {
     const bool forced_zero = k == henritermierite_arrangement && cubic;
-    store(c.percentage[k], forced_zero ? 0.0 : arrangement_percentage(charge_arrangements[k], c.totals));
+    a.store(c.percentage[k], forced_zero ? 0.0 : arrangement_percentage(charge_arrangements[k], c.totals));
   }
   // Strictly greater than every other: equal highest percentages leave the analysis without a formula.
   int best = 0;
@@ -161,16 +163,19 @@ void dominant_charge_formula(std::string_view cubic_flag, ChargeClassification& 
     }
   }
   if (unique) c.type = charge_arrangements[static_cast<std::size_t>(best)].type;
+  return !a.failed();
 }
 
-void split_anion_site(const ChargeClassTotals& t, AnionSite& a) {
-  a.OH = t[ZH] > 0 ? 4 * t[ZH] : 0;
+bool split_anion_site(const ChargeClassTotals& t, AnionSite& x) {
+  Assignments a;
+  x.OH = t[ZH] > 0 ? 4 * t[ZH] : 0;
   if (t[A2] > 0)
-    store(a.O, t[A2] - a.OH);
+    a.store(x.O, t[A2] - x.OH);
   else
-    a.O = 0;
-  a.F = t[A1] > 0 ? t[A1] : 0;
-  store(a.total, a.O + a.OH + a.F);
+    x.O = 0;
+  x.F = t[A1] > 0 ? t[A1] : 0;
+  a.store(x.total, x.O + x.OH + x.F);
+  return !a.failed();
 }
 
 }  // namespace kolbex::engine

@@ -75,18 +75,19 @@ struct ChargeClassification {
 bool reads_cubic(std::string_view cubic_flag);
 
 // The charge-class totals of the allocated sites (A1 the fluorine apfu, A2 the rest of the anion
-// total of the first normalisation).
-void charge_class_totals(const SiteAllocation& sites, const RecalculatedFormula& formula,
+// total of the first normalisation). Each step below is true when every one of its assignments took.
+bool charge_class_totals(const SiteAllocation& sites, const RecalculatedFormula& formula,
                          ChargeClassTotals& totals);
 
 // Scores the seventeen arrangements and picks the dominant one: strictly higher than each of the others.
-// Resets the type first, so nothing carries over from the previous analysis.
-void dominant_charge_formula(std::string_view cubic_flag, ChargeClassification& c);
+// Resets the type first, so nothing carries over from the previous analysis. `cubic`: the analysis's
+// cubic flag read by reads_cubic.
+bool dominant_charge_formula(bool cubic, ChargeClassification& c);
 
 // The anion site: OH from the H4 groups, O the rest of the divalent anions, F the monovalent anions.
 struct AnionSite {
   double O = 0, OH = 0, F = 0, total = 0;
 };
-void split_anion_site(const ChargeClassTotals& totals, AnionSite& anions);
+bool split_anion_site(const ChargeClassTotals& totals, AnionSite& anions);
 
 }  // namespace kolbex::engine

@@ -37,4 +37,20 @@ inline bool store(double& target, double value) {
   return true;
 }
 
+// The assignments of one step of the calculation: each made as `store` makes it, and whether any of them
+// failed, which makes the step a failed one. What a failed assignment leaves is what its target held
+// before: the caller's fallback.
+class Assignments {
+ public:
+  bool store(double& target, double value) {
+    const bool stored = engine::store(target, value);
+    failed_ = failed_ || !stored;
+    return stored;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  bool failed_ = false;
+};
+
 }  // namespace kolbex::engine

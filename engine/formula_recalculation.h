@@ -24,8 +24,8 @@ struct RecalculatedFormula {
   double FeOcalc = 0, Fe2O3calc = 0, MnOcalc = 0, Mn2O3calc = 0;  // wt% recomputed from the estimate
 };
 
-// Every intermediate quantity of the recalculation. It belongs to the run's working context: a failed
-// step leaves the previous analysis row's value in place.
+// Every intermediate quantity of the recalculation. A failed step leaves in place what the caller's
+// fallback held (the previous analysis row's value in the run of the results table).
 struct FormulaWork {
   double REEsum = 0;                       // the fourteen rare-earth oxides as entered, wt%
   double Y2O3recalc = 0;                   // Y2O3 with the rare earths converted to Y2O3 equivalents, wt%
@@ -49,7 +49,8 @@ struct FormulaWork {
 };
 
 // Recalculates one analysis: analysis total, O=F, both normalisations, the iron and manganese
-// estimates and the recomputed oxides. Each step is one assignment of the run (see engine/checked.h).
-void recalculate_formula(const AnalysisRecord& record, FormulaWork& work, RecalculatedFormula& formula);
+// estimates and the recomputed oxides. Each step is one assignment (see engine/checked.h); true when
+// every one took.
+bool recalculate_formula(const GarnetOxides& oxides, FormulaWork& work, RecalculatedFormula& formula);
 
 }  // namespace kolbex::engine

@@ -33,7 +33,8 @@ struct SiteAllocation {
 };
 
 // Distributes the final cations over Z, Y and X by fixed preference orders and capacities. Nothing
-// clamps a negative content: the Z corrections and the exchange may produce them.
-void allocate_sites(const RecalculatedFormula& formula, SiteAllocation& sites);
+// clamps a negative content: the Z corrections and the exchange may produce them. True when every
+// assignment took.
+bool allocate_sites(const RecalculatedFormula& formula, SiteAllocation& sites);
 
 }  // namespace kolbex::engine

@@ -30,16 +30,17 @@ class LineCells : public engine::CellSource {
     fields_.fill({});
     reached_ = 0;
     std::size_t start = 0;
-    for (std::size_t field = 0;; ++field) {
+    for (; skip > 0; --skip) {
       const std::size_t tab = line.find('\t', start);
-      if (field >= skip) {
-        const std::size_t column = field - skip + 1;
-        if (column >= fields_.size()) break;
-        fields_[column] =
-            line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-        reached_ = static_cast<int>(column);
-      }
-      if (tab == std::string_view::npos) break;
+      if (tab == std::string_view::npos) return;
+      start = tab + 1;
+    }
+    for (std::size_t column = 1; column < fields_.size(); ++column) {
+      const std::size_t tab = line.find('\t', start);
+      fields_[column] =
+          line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+      reached_ = static_cast<int>(column);
+      if (tab == std::string_view::npos) return;
       start = tab + 1;
     }
   }
@@ -360,7 +361,7 @@ bool AnalysisSource::read(const std::function<void(const SourceRow&)>& on_row, b
   };
   std::vector<Held> held;
   const auto give_held = [&] {
-    for (const Held& h : held) on_row(SourceRow{RowCells(h.cells), h.index, h.reached});
+    for (const Held& h : held) on_row(SourceRow{RowCells(h.cells), h.index, h.reached, false});
   };
   const auto table_row = [&](const engine::CellSource& cells, std::size_t index, int reached) {
     ++s.rows;
@@ -375,7 +376,7 @@ bool AnalysisSource::read(const std::function<void(const SourceRow&)>& on_row, b
     s.rows_without_analysis += held.size();
     held.clear();
     ++s.analyses;
-    on_row(SourceRow{cells, index, reached});
+    on_row(SourceRow{cells, index, reached, true});
   };
 
   bool read = true;
@@ -415,7 +416,7 @@ bool AnalysisSource::read(const std::function<void(const SourceRow&)>& on_row, b
           RowOutcome::analysis)
         return;
       ++s.analyses;
-      on_row(SourceRow{RowCells(analysis), index, reached(analysis)});
+      on_row(SourceRow{RowCells(analysis), index, reached(analysis), true});
     });
   } else {
     AnalysisRow analysis;

@@ -43,8 +43,9 @@ struct OpenOptions {
 // row number is not read).
 struct SourceRow {
   const engine::CellSource& cells;
-  std::size_t index;  // the row of the file, counted from 0: a line, a sheet row, a data set's line
-  int reached;        // the last column the row reached; a data set's cells beyond it keep their text
+  std::size_t index;    // the row of the file, counted from 0: a line, a sheet row, a data set's line
+  int reached;          // the last column the row reached; a data set's cells beyond it keep their text
+  bool holds_analysis;  // engine::holds_analysis of the row
 };
 
 // What became of every row of an input. The counts are complete once the input has been read.

@@ -11,9 +11,9 @@
 
 #include "entry/compound_file.h"
 #include "entry/zip_archive.h"
-#include "results/number_format.h"
 #include "shell/failure.h"
 #include "shell/file_io.h"
+#include "shell/number_format.h"
 
 namespace kolbex::entry {
 namespace {
@@ -373,7 +373,7 @@ WorkbookRead read_xls_file(const std::filesystem::path& path, std::string_view b
 
 }  // namespace
 
-std::string number_text(double x) { return results::general(x); }
+std::string number_text(double x) { return shell::general(x); }
 
 WorkbookRead read_xlsx(std::string_view bytes) {
   // Every member is read whole, its size checked as stated and as inflated.

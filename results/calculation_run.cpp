@@ -3,55 +3,58 @@
 #include <memory>
 
 #include "results/diagram_files.h"
-#include "results/run_context.h"
 
 namespace kolbex::results {
 
-AnalysisRun::AnalysisRun(const thermometry::RunOptions& options, const std::filesystem::path& diagram_folder,
-                         std::function<void(const RunContext&)> on_result)
+AnalysisRun::AnalysisRun(const thermometry::RunOptions& options,
+                         std::function<void(const CalculatedAnalysis&)> on_result,
+                         const std::optional<std::filesystem::path>& diagram_folder)
     : options_(options),
       on_result_(std::move(on_result)),
       // Every number starts at 0 and every text empty; the rows then overwrite what they compute.
-      context_(std::make_unique<RunContext>()),
-      diagrams_(std::make_unique<DiagramFiles>(diagram_folder)) {}
+      analysis_(std::make_unique<CalculatedAnalysis>()) {
+  if (diagram_folder) diagrams_ = std::make_unique<DiagramFiles>(*diagram_folder);
+}
 
 AnalysisRun::~AnalysisRun() = default;
 
-void AnalysisRun::calculate() {
-  calculate_analysis(*context_, options_);
-  on_result_(*context_);
-  diagrams_->write_rows(*context_);
+void AnalysisRun::calculate(const engine::AnalysisRecord& record) {
+  analysis_->input = analysis_input(record);
+  calculate_into(analysis_->input, options_, analysis_->result);
+  on_result_(*analysis_);
+  if (diagrams_) diagrams_->write_rows(*analysis_);
 }
 
 void AnalysisRun::add(const engine::CellSource& cells, int row) {
+  add(cells, row, engine::holds_analysis(cells, row));
+}
+
+void AnalysisRun::add(const engine::CellSource& cells, int row, bool holds_analysis) {
   ++rows_;
-  if (!engine::holds_analysis(cells, row)) {
+  if (!holds_analysis) {
     // Kept back, in a record reused from earlier held rows where there is one.
     if (held_count_ == held_.size()) held_.emplace_back();
     engine::read_analysis_record(cells, row, held_[held_count_++]);
     return;
   }
-  for (std::size_t i = 0; i < held_count_; ++i) {
-    std::swap(context_->record, held_[i]);
-    calculate();
-  }
+  for (std::size_t i = 0; i < held_count_; ++i) calculate(held_[i]);
   summary_.blank_row_count += static_cast<int>(held_count_);
   held_count_ = 0;
-  engine::read_analysis_record(cells, row, context_->record);
-  calculate();
+  engine::read_analysis_record(cells, row, record_);
+  calculate(record_);
   summary_.row_count = rows_;
 }
 
 RunSummary AnalysisRun::finish() {
-  summary_.unwritten_diagram_files = diagrams_->close();
+  if (diagrams_) summary_.unwritten_diagram_files = diagrams_->close();
   return summary_;
 }
 
 RunSummary run_calculation(const engine::CellSource& table, int row_limit,
                            const thermometry::RunOptions& options, ResultsTable& results,
-                           const std::filesystem::path& diagram_folder) {
-  AnalysisRun run(options, diagram_folder,
-                  [&results](const RunContext& analysis) { results.append(analysis); });
+                           const std::optional<std::filesystem::path>& diagram_folder) {
+  AnalysisRun run(
+      options, [&results](const CalculatedAnalysis& analysis) { results.append(analysis); }, diagram_folder);
   for (int r = 1; r <= row_limit; ++r) run.add(table, r);
   return run.finish();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/analysis_record.h"
@@ -20,45 +21,49 @@ struct RunSummary {
 };
 
 class DiagramFiles;
-struct RunContext;
 
-// A run over analysis rows that arrive one at a time, in order (rows 1, 2, ... of an analysis table, or
-// the lines of a file): the rule of a Calculate run without holding the table. A row that holds no
-// analysis is kept back until a later row does, then calculated in its place as an all-zero analysis;
-// rows after the last analysis are never calculated. One working context serves the whole run; each
-// calculated row goes to `on_result` and its lines to the thirteen diagram data files in `diagram_folder`.
+// The run of the results table over analysis rows that arrive one at a time, in order (rows 1, 2, ... of
+// an analysis table, or the rows of a file). A row that holds no analysis is kept back until a later row
+// does, then calculated in its place as an all-zero analysis; rows after the last analysis are never
+// calculated. It is the one place where a failed step keeps the previous row's value: each analysis is
+// calculated with the previous one's result as its fallback (the first with every number 0 and every
+// text empty). Each calculated analysis goes to `on_result` and, given a folder, its lines to the thirteen
+// diagram data files there.
 class AnalysisRun {
  public:
-  AnalysisRun(const thermometry::RunOptions& options, const std::filesystem::path& diagram_folder,
-              std::function<void(const RunContext&)> on_result);
+  AnalysisRun(const thermometry::RunOptions& options,
+              std::function<void(const CalculatedAnalysis&)> on_result,
+              const std::optional<std::filesystem::path>& diagram_folder = std::nullopt);
   ~AnalysisRun();
   AnalysisRun(const AnalysisRun&) = delete;
   AnalysisRun& operator=(const AnalysisRun&) = delete;
 
-  // Row `row` of `cells` is the next analysis row of the run.
+  // Row `row` of `cells` is the next analysis row of the run; `holds_analysis` is what
+  // engine::holds_analysis says of it, where the caller knows already.
   void add(const engine::CellSource& cells, int row);
+  void add(const engine::CellSource& cells, int row, bool holds_analysis);
   // Closes the diagram files; the summary counts the rows added up to the last that held an analysis.
   RunSummary finish();
 
  private:
-  void calculate();  // the analysis of the context's record
+  void calculate(const engine::AnalysisRecord& record);
 
   thermometry::RunOptions options_;
-  std::function<void(const RunContext&)> on_result_;
-  std::unique_ptr<RunContext> context_;
+  std::function<void(const CalculatedAnalysis&)> on_result_;
+  std::unique_ptr<CalculatedAnalysis> analysis_;  // the last one calculated: the next one's fallback
   std::unique_ptr<DiagramFiles> diagrams_;
+  engine::AnalysisRecord record_;
   std::vector<engine::AnalysisRecord> held_;  // rows without an analysis since the last one that had
   std::size_t held_count_ = 0;
   int rows_ = 0;
   RunSummary summary_;
 };
 
-// One Calculate run: creates the thirteen diagram data files in `diagram_folder`, finds the last row
-// that holds an analysis, then calculates rows 1 to that row in order, none skipped (a blank row among
-// them is an all-zero analysis), with one working context for the whole run;
-// each analysis appends one results row to `results` and its lines to the diagram files.
+// One Calculate run over rows 1 to `row_limit` of a table: rows 1 to the last that holds an analysis are
+// calculated in order, none skipped (a blank row among them is an all-zero analysis); each appends one
+// results row to `results`, and, given a folder, its lines to the thirteen diagram data files there.
 RunSummary run_calculation(const engine::CellSource& table, int row_limit,
                            const thermometry::RunOptions& options, ResultsTable& results,
-                           const std::filesystem::path& diagram_folder);
+                           const std::optional<std::filesystem::path>& diagram_folder = std::nullopt);
 
 }  // namespace kolbex::results

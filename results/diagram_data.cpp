@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "results/number_format.h"
 #include "shell/file_io.h"
 #include "shell/line_reader.h"
+#include "shell/number_format.h"
 #include "shell/text_encoding.h"
 
 namespace kolbex::results {
@@ -64,7 +64,7 @@ DiagramData parse_diagram_data(std::string_view text, const DiagramCommand& diag
     const std::vector<std::string_view> items = split(lines[l], '\t');
     const auto item = [&items](int i) {
       return i >= 0 && static_cast<std::size_t>(i) < items.size()
-                 ? formatted_number(items[static_cast<std::size_t>(i)])
+                 ? shell::formatted_number(items[static_cast<std::size_t>(i)])
                  : std::nullopt;
     };
     const std::array<std::optional<double>, 3> values = {item(at[0]), item(at[1]), item(at[2])};

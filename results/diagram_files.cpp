@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "results/number_format.h"
+#include "shell/number_format.h"
 #include "shell/text_encoding.h"
 
 namespace kolbex::results {
 namespace {
 
-using C = const RunContext&;
+using C = const AnalysisResult&;
 
 // Species lists of the thirteen files.
 using S = engine::Species;
@@ -94,10 +94,10 @@ constexpr std::array<DiagramFile, diagram_file_count> diagram_files = {{
 }};
 // clang-format on
 
-bool qualifies(const DiagramFile& file, const RunContext& analysis) {
-  if (file.garnet_group) return analysis.name.group == engine::Group::garnet;
+bool qualifies(const DiagramFile& file, const AnalysisResult& result) {
+  if (file.garnet_group) return result.name.group == engine::Group::garnet;
   for (const engine::Species species : file.species)
-    if (analysis.name.species == species) return true;
+    if (result.name.species == species) return true;
   return false;
 }
 
@@ -111,17 +111,17 @@ std::string diagram_header_line(const DiagramFile& file) {
   return line;
 }
 
-void append_diagram_line(const DiagramFile& file, const RunContext& analysis, std::string& out) {
-  shell::append_windows_1252(out, analysis.record.SampleNo);
+void append_diagram_line(const DiagramFile& file, const CalculatedAnalysis& analysis, std::string& out) {
+  shell::append_windows_1252(out, analysis.input.sample);
   for (int i = 0; i < file.item_count; ++i) {
     const DiagramItem& item = file.items[static_cast<std::size_t>(i)];
     out += '\t';
-    const double x = item.value(analysis);
+    const double x = item.value(analysis.result);
     if (std::isnan(x)) continue;
     if (item.fixed)
-      append_grouped_fixed(out, x, 3);
+      shell::append_grouped_fixed(out, x, 3);
     else
-      append_diagram_general(out, x);
+      shell::append_diagram_general(out, x);
   }
   out += "\r\n";
 }
@@ -134,10 +134,10 @@ DiagramFiles::DiagramFiles(const std::filesystem::path& folder) : folder_(folder
   }
 }
 
-void DiagramFiles::write_rows(const RunContext& analysis) {
+void DiagramFiles::write_rows(const CalculatedAnalysis& analysis) {
   for (std::size_t i = 0; i < files_.size(); ++i) {
     // A file whose creation or an earlier write failed receives nothing more.
-    if (!files_[i] || !qualifies(diagram_files[i], analysis)) continue;
+    if (!files_[i] || !qualifies(diagram_files[i], analysis.result)) continue;
     append_diagram_line(diagram_files[i], analysis, pending_[i]);
     if (pending_[i].size() >= write_size) write_pending(i);
   }

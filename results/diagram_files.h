@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "results/run_context.h"
+#include "results/calculation.h"
 
 namespace kolbex::results {
 
@@ -16,7 +16,7 @@ namespace kolbex::results {
 // `fixed` values are written with "#,##0.000", the others in the diagram files' general form.
 struct DiagramItem {
   std::string_view heading;
-  double (*value)(const RunContext&);
+  double (*value)(const AnalysisResult&);
   bool fixed;
 };
 
@@ -35,13 +35,13 @@ inline constexpr int diagram_file_count = 13;
 // In the order they are opened and written.
 extern const std::array<DiagramFile, diagram_file_count> diagram_files;
 
-bool qualifies(const DiagramFile& file, const RunContext& analysis);
+bool qualifies(const DiagramFile& file, const AnalysisResult& result);
 
 // "SampleNo" and the item headings, separated by TAB, ending in CR LF.
 std::string diagram_header_line(const DiagramFile& file);
 // The analysis's line: the sample name in Windows-1252 as typed, then the items, separated by TAB, ending
 // in CR LF.
-void append_diagram_line(const DiagramFile& file, const RunContext& analysis, std::string& out);
+void append_diagram_line(const DiagramFile& file, const CalculatedAnalysis& analysis, std::string& out);
 
 // The thirteen files of one run in a folder: created afresh (replacing any of the same name) with their
 // header lines, then one line per qualifying analysis. A file that cannot be created or written receives
@@ -49,7 +49,7 @@ void append_diagram_line(const DiagramFile& file, const RunContext& analysis, st
 class DiagramFiles {
  public:
   explicit DiagramFiles(const std::filesystem::path& folder);
-  void write_rows(const RunContext& analysis);
+  void write_rows(const CalculatedAnalysis& analysis);
   // Closes the files and gives the paths of those that could not be created or completely written.
   std::vector<std::filesystem::path> close();
 

@@ -5,73 +5,82 @@
 namespace kolbex::results {
 namespace {
 
-using engine::AnalysisRecord;
 using A = engine::CellAlignment;
 using engine::AnionSite;
+using engine::GarnetOxides;
 using engine::RecalculatedFormula;
 using engine::XSite;
 using engine::YSite;
 using engine::ZSite;
+using thermometry::BiotiteInput;
+using thermometry::ClinopyroxeneInput;
+using thermometry::OrthopyroxeneInput;
 namespace cation = engine::cation;
+using C = const CalculatedAnalysis&;
 
 Field number(double x) { return {Field::Kind::number, x, {}}; }
 Field text(std::string_view s) { return {Field::Kind::text, 0, s}; }
 
-Field nothing(const RunContext&) { return {}; }
-Field sample_name(const RunContext& c) { return text(c.record.SampleNo); }
-template <double AnalysisRecord::*F>
-Field entered(const RunContext& c) {
-  return number(c.record.*F);
+Field nothing(C) { return {}; }
+Field sample_name(C c) { return text(c.input.sample); }
+template <double GarnetOxides::*F>
+Field entered(C c) {
+  return number(c.input.oxides.*F);
 }
 template <double RecalculatedFormula::*F>
-Field formula(const RunContext& c) {
-  return number(c.formula.*F);
+Field formula(C c) {
+  return number(c.result.formula.*F);
 }
 template <cation::Index I>
-Field apfu(const RunContext& c) {
-  return number(c.formula.apfu[I]);
+Field apfu(C c) {
+  return number(c.result.formula.apfu[I]);
 }
 template <double ZSite::*F>
-Field z_site(const RunContext& c) {
-  return number(c.sites.Z.*F);
+Field z_site(C c) {
+  return number(c.result.sites.Z.*F);
 }
 template <double YSite::*F>
-Field y_site(const RunContext& c) {
-  return number(c.sites.Y.*F);
+Field y_site(C c) {
+  return number(c.result.sites.Y.*F);
 }
 template <double XSite::*F>
-Field x_site(const RunContext& c) {
-  return number(c.sites.X.*F);
+Field x_site(C c) {
+  return number(c.result.sites.X.*F);
 }
 template <double AnionSite::*F>
-Field anion(const RunContext& c) {
-  return number(c.anions.*F);
+Field anion(C c) {
+  return number(c.result.anions.*F);
 }
 template <engine::ChargeClass K>
-Field charge_class(const RunContext& c) {
-  return number(c.charge.totals[K]);
+Field charge_class(C c) {
+  return number(c.result.charge.totals[K]);
 }
-Field dominant_formula(const RunContext& c) { return text(engine::dominant_formula(c.charge.type)); }
-Field formula_type(const RunContext& c) { return text(engine::formula_type_name(c.charge.type)); }
-Field garnet_group(const RunContext& c) { return text(engine::group_name(c.name.group)); }
-Field garnet_species(const RunContext& c) { return text(engine::species_name(c.name.species)); }
+Field dominant_formula(C c) { return text(engine::dominant_formula(c.result.charge.type)); }
+Field formula_type(C c) { return text(engine::formula_type_name(c.result.charge.type)); }
+Field garnet_group(C c) { return text(engine::group_name(c.result.name.group)); }
+Field garnet_species(C c) { return text(engine::species_name(c.result.name.species)); }
 
 using thermometry::ExchangeThermometry;
 using thermometry::PairTemperatures;
-// A partner-mineral input as entered, shown only when the pair's inputs were complete.
-template <PairTemperatures ExchangeThermometry::*Pair, double AnalysisRecord::*F>
-Field partner_input(const RunContext& c) {
-  return (c.exchange.*Pair).inputs_shown ? number(c.record.*F) : Field{};
+using thermometry::PartnerInputs;
+// A partner-mineral input as entered, shown only when the pair was calculated (its inputs complete).
+template <PairTemperatures ExchangeThermometry::*Pair, auto PartnerInputs::*Partner, auto F>
+Field partner_input(C c) {
+  const auto& partner = c.input.partners.*Partner;
+  return (c.result.exchange.*Pair).inputs_shown && partner ? number((*partner).*F) : Field{};
 }
 // The pair's temperature in its I-th column, in degrees Celsius, or nothing.
 template <PairTemperatures ExchangeThermometry::*Pair, std::size_t I>
-Field temperature(const RunContext& c) {
-  const double t = (c.exchange.*Pair).celsius[I];
+Field temperature(C c) {
+  const double t = (c.result.exchange.*Pair).celsius[I];
   return std::isnan(t) ? Field{} : number(t);
 }
 constexpr auto bt = &ExchangeThermometry::biotite;
 constexpr auto cpx = &ExchangeThermometry::clinopyroxene;
 constexpr auto opx = &ExchangeThermometry::orthopyroxene;
+constexpr auto bi = &PartnerInputs::biotite;
+constexpr auto ci = &PartnerInputs::clinopyroxene;
+constexpr auto oi = &PartnerInputs::orthopyroxene;
 
 }  // namespace
 
@@ -81,36 +90,36 @@ constexpr auto opx = &ExchangeThermometry::orthopyroxene;
 // clang-format off
 constexpr std::array<ResultsColumn, results_column_count> results_columns = std::to_array<ResultsColumn>({
     {"Sample", 1900, Format::text, sample_name},  // 0
-    {"[SiO2", 800, Format::general, entered<&AnalysisRecord::SiO2>},  // 1
-    {"TiO2", 800, Format::general, entered<&AnalysisRecord::TiO2>},  // 2
-    {"ZrO2", 800, Format::general, entered<&AnalysisRecord::ZrO2>},  // 3
-    {"HfO2", 800, Format::general, entered<&AnalysisRecord::HfO2>},  // 4
-    {"ThO2", 800, Format::general, entered<&AnalysisRecord::ThO2>},  // 5
-    {"SnO2", 800, Format::general, entered<&AnalysisRecord::SnO2>},  // 6
-    {"Al2O3", 800, Format::general, entered<&AnalysisRecord::Al2O3>},  // 7
-    {"Cr2O3", 800, Format::general, entered<&AnalysisRecord::Cr2O3>},  // 8
-    {"V2O3", 800, Format::general, entered<&AnalysisRecord::V2O3>},  // 9
-    {"Fe2O3", 800, Format::general, entered<&AnalysisRecord::Fe2O3>},  // 10
-    {"Mn2O3", 800, Format::general, entered<&AnalysisRecord::Mn2O3>, A::right_top},  // 11
-    {"Sc2O3", 800, Format::general, entered<&AnalysisRecord::Sc2O3>, A::right_top},  // 12
+    {"[SiO2", 800, Format::general, entered<&GarnetOxides::SiO2>},  // 1
+    {"TiO2", 800, Format::general, entered<&GarnetOxides::TiO2>},  // 2
+    {"ZrO2", 800, Format::general, entered<&GarnetOxides::ZrO2>},  // 3
+    {"HfO2", 800, Format::general, entered<&GarnetOxides::HfO2>},  // 4
+    {"ThO2", 800, Format::general, entered<&GarnetOxides::ThO2>},  // 5
+    {"SnO2", 800, Format::general, entered<&GarnetOxides::SnO2>},  // 6
+    {"Al2O3", 800, Format::general, entered<&GarnetOxides::Al2O3>},  // 7
+    {"Cr2O3", 800, Format::general, entered<&GarnetOxides::Cr2O3>},  // 8
+    {"V2O3", 800, Format::general, entered<&GarnetOxides::V2O3>},  // 9
+    {"Fe2O3", 800, Format::general, entered<&GarnetOxides::Fe2O3>},  // 10
+    {"Mn2O3", 800, Format::general, entered<&GarnetOxides::Mn2O3>, A::right_top},  // 11
+    {"Sc2O3", 800, Format::general, entered<&GarnetOxides::Sc2O3>, A::right_top},  // 12
     {"Y2O3+REE2O3", 1300, Format::general, formula<&RecalculatedFormula::Y2O3REEwt>, A::right_top},  // 13
-    {"FeO", 800, Format::general, entered<&AnalysisRecord::FeO>},  // 14
-    {"MgO", 800, Format::general, entered<&AnalysisRecord::MgO>},  // 15
-    {"MnO", 800, Format::general, entered<&AnalysisRecord::MnO>},  // 16
-    {"ZnO", 800, Format::general, entered<&AnalysisRecord::ZnO>},  // 17
-    {"CaO", 800, Format::general, entered<&AnalysisRecord::CaO>},  // 18
-    {"Na2O", 800, Format::general, entered<&AnalysisRecord::Na2O>},  // 19
-    {"Li2O", 800, Format::general, entered<&AnalysisRecord::Li2O>},  // 20
-    {"P2O5", 800, Format::general, entered<&AnalysisRecord::P2O5>},  // 21
-    {"V2O5", 800, Format::general, entered<&AnalysisRecord::V2O5>},  // 22
-    {"Sb2O5", 800, Format::general, entered<&AnalysisRecord::Sb2O5>},  // 23
-    {"As2O5", 800, Format::general, entered<&AnalysisRecord::As2O5>},  // 24
-    {"Nb2O5", 800, Format::general, entered<&AnalysisRecord::Nb2O5>},  // 25
-    {"UO3", 800, Format::general, entered<&AnalysisRecord::UO3>},  // 26
-    {"TeO3", 800, Format::general, entered<&AnalysisRecord::TeO3>},  // 27
-    {"F", 800, Format::general, entered<&AnalysisRecord::F>},  // 28
+    {"FeO", 800, Format::general, entered<&GarnetOxides::FeO>},  // 14
+    {"MgO", 800, Format::general, entered<&GarnetOxides::MgO>},  // 15
+    {"MnO", 800, Format::general, entered<&GarnetOxides::MnO>},  // 16
+    {"ZnO", 800, Format::general, entered<&GarnetOxides::ZnO>},  // 17
+    {"CaO", 800, Format::general, entered<&GarnetOxides::CaO>},  // 18
+    {"Na2O", 800, Format::general, entered<&GarnetOxides::Na2O>},  // 19
+    {"Li2O", 800, Format::general, entered<&GarnetOxides::Li2O>},  // 20
+    {"P2O5", 800, Format::general, entered<&GarnetOxides::P2O5>},  // 21
+    {"V2O5", 800, Format::general, entered<&GarnetOxides::V2O5>},  // 22
+    {"Sb2O5", 800, Format::general, entered<&GarnetOxides::Sb2O5>},  // 23
+    {"As2O5", 800, Format::general, entered<&GarnetOxides::As2O5>},  // 24
+    {"Nb2O5", 800, Format::general, entered<&GarnetOxides::Nb2O5>},  // 25
+    {"UO3", 800, Format::general, entered<&GarnetOxides::UO3>},  // 26
+    {"TeO3", 800, Format::general, entered<&GarnetOxides::TeO3>},  // 27
+    {"F", 800, Format::general, entered<&GarnetOxides::F>},  // 28
     {"O=F", 800, Format::fixed3, formula<&RecalculatedFormula::OFwt>},  // 29
-    {"H2O", 800, Format::general, entered<&AnalysisRecord::H2O>},  // 30
+    {"H2O", 800, Format::general, entered<&GarnetOxides::H2O>},  // 30
     {"Total]wt%", 850, Format::fixed3, formula<&RecalculatedFormula::TotalWt>},  // 31
     {"", 400, Format::none, nothing},  // 32
     {"[FeO(c)", 800, Format::fixed3, formula<&RecalculatedFormula::FeOcalc>},  // 33
@@ -222,11 +231,11 @@ constexpr std::array<ResultsColumn, results_column_count> results_columns = std:
     {"[Garnet Group]", 1500, Format::text, garnet_group},  // 139
     {"[Garnet Species]", 1800, Format::text, garnet_species},  // 140
     {"", 400, Format::none, nothing},  // 141
-    {"[P](kbar)", 900, Format::general, partner_input<bt, &AnalysisRecord::PGrtBt>},  // 142
-    {"[AlVI", 900, Format::general, partner_input<bt, &AnalysisRecord::BtAlVI>},  // 143
-    {"Ti", 900, Format::general, partner_input<bt, &AnalysisRecord::BtTi>},  // 144
-    {"Fe2+", 900, Format::general, partner_input<bt, &AnalysisRecord::BtFe2>},  // 145
-    {"Mg](apfu)", 900, Format::general, partner_input<bt, &AnalysisRecord::BtMg>},  // 146
+    {"[P](kbar)", 900, Format::general, partner_input<bt, bi, &BiotiteInput::P>},  // 142
+    {"[AlVI", 900, Format::general, partner_input<bt, bi, &BiotiteInput::AlVI>},  // 143
+    {"Ti", 900, Format::general, partner_input<bt, bi, &BiotiteInput::Ti>},  // 144
+    {"Fe2+", 900, Format::general, partner_input<bt, bi, &BiotiteInput::Fe2>},  // 145
+    {"Mg](apfu)", 900, Format::general, partner_input<bt, bi, &BiotiteInput::Mg>},  // 146
     {"[TT76", 1000, Format::whole, temperature<bt, 0>},  // 147
     {"TFS78", 1000, Format::whole, temperature<bt, 1>},  // 148
     {"THS82", 1000, Format::whole, temperature<bt, 2>},  // 149
@@ -238,11 +247,11 @@ constexpr std::array<ResultsColumn, results_column_count> results_columns = std:
     {"TDB92HW84", 1100, Format::whole, temperature<bt, 8>},  // 155
     {"TDB92GS84](oC)", 1400, Format::whole, temperature<bt, 9>},  // 156
     {"", 400, Format::none, nothing},  // 157
-    {"[P](kbar)", 900, Format::general, partner_input<cpx, &AnalysisRecord::PGrtCpx>},  // 158
-    {"[Al(tot)", 900, Format::general, partner_input<cpx, &AnalysisRecord::CpxAlTot>},  // 159
-    {"Fe(tot)", 900, Format::general, partner_input<cpx, &AnalysisRecord::CpxFeTot>},  // 160
-    {"Fe2+", 900, Format::general, partner_input<cpx, &AnalysisRecord::CpxFe2>},  // 161
-    {"Mg](apfu)", 900, Format::general, partner_input<cpx, &AnalysisRecord::CpxMg>},  // 162
+    {"[P](kbar)", 900, Format::general, partner_input<cpx, ci, &ClinopyroxeneInput::P>},  // 158
+    {"[Al(tot)", 900, Format::general, partner_input<cpx, ci, &ClinopyroxeneInput::AlTot>},  // 159
+    {"Fe(tot)", 900, Format::general, partner_input<cpx, ci, &ClinopyroxeneInput::FeTot>},  // 160
+    {"Fe2+", 900, Format::general, partner_input<cpx, ci, &ClinopyroxeneInput::Fe2>},  // 161
+    {"Mg](apfu)", 900, Format::general, partner_input<cpx, ci, &ClinopyroxeneInput::Mg>},  // 162
     {"[TRG74", 1000, Format::whole, temperature<cpx, 0>},  // 163
     {"TEG79", 1000, Format::whole, temperature<cpx, 1>},  // 164
     {"TG79", 1000, Format::whole, temperature<cpx, 2>},  // 165
@@ -254,10 +263,10 @@ constexpr std::array<ResultsColumn, results_column_count> results_columns = std:
     {"TKR00", 1000, Format::whole, temperature<cpx, 8>},  // 171
     {"TN09]oC)Grt-Cpx", 1400, Format::whole, temperature<cpx, 9>},  // 172
     {"", 400, Format::none, nothing},  // 173
-    {"[P](kbar)", 900, Format::general, partner_input<opx, &AnalysisRecord::PGrtOpx>},  // 174
-    {"[Altot", 900, Format::general, partner_input<opx, &AnalysisRecord::OpxAlTot>},  // 175
-    {"Fe2+", 900, Format::general, partner_input<opx, &AnalysisRecord::OpxFe2>},  // 176
-    {"Mg](apfu)", 900, Format::general, partner_input<opx, &AnalysisRecord::OpxMg>},  // 177
+    {"[P](kbar)", 900, Format::general, partner_input<opx, oi, &OrthopyroxeneInput::P>},  // 174
+    {"[Altot", 900, Format::general, partner_input<opx, oi, &OrthopyroxeneInput::AlTot>},  // 175
+    {"Fe2+", 900, Format::general, partner_input<opx, oi, &OrthopyroxeneInput::Fe2>},  // 176
+    {"Mg](apfu)", 900, Format::general, partner_input<opx, oi, &OrthopyroxeneInput::Mg>},  // 177
     {"[TD80", 1000, Format::whole, temperature<opx, 0>},  // 178
     {"TR83", 1000, Format::whole, temperature<opx, 1>},  // 179
     {"TH84", 1000, Format::whole, temperature<opx, 2>},  // 180

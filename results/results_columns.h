@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/analysis_columns.h"
-#include "results/run_context.h"
+#include "results/calculation.h"
 
 namespace kolbex::results {
 
@@ -31,7 +31,7 @@ struct ResultsColumn {
   std::string_view heading;  // row 1; brackets open and close the blocks, followed by the unit
   int width;                 // twips
   Format format;
-  Field (*value)(const RunContext&);
+  Field (*value)(const CalculatedAnalysis&);
   engine::CellAlignment heading_alignment = engine::CellAlignment::centred;  // row 1
 };
 

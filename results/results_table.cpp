@@ -1,7 +1,7 @@
 #include "results/results_table.h"
 
-#include "results/number_format.h"
 #include "results/results_columns.h"
+#include "shell/number_format.h"
 
 namespace kolbex::results {
 
@@ -20,7 +20,7 @@ std::string header_row_headings() {
   return row;
 }
 
-void format_results_row(const RunContext& analysis, std::string& out) {
+void format_results_row(const CalculatedAnalysis& analysis, std::string& out) {
   for (int c = 0; c < results_column_count; ++c) {
     if (c != 0) out += '\t';
     const ResultsColumn& column = results_columns[c];
@@ -31,17 +31,17 @@ void format_results_row(const RunContext& analysis, std::string& out) {
     }
     if (field.kind == Field::Kind::empty) continue;
     switch (column.format) {
-      case Format::general: append_general(out, field.number); break;
-      case Format::fixed3: append_grouped_fixed(out, field.number, 3); break;
-      case Format::fixed2: append_grouped_fixed(out, field.number, 2); break;
-      case Format::whole: append_whole(out, field.number); break;
+      case Format::general: shell::append_general(out, field.number); break;
+      case Format::fixed3: shell::append_grouped_fixed(out, field.number, 3); break;
+      case Format::fixed2: shell::append_grouped_fixed(out, field.number, 2); break;
+      case Format::whole: shell::append_whole(out, field.number); break;
       case Format::text:
       case Format::none: break;
     }
   }
 }
 
-ResultsTable::ResultsTable() {
+ResultsTable::ResultsTable(bool keep_calculations) : keep_calculations_(keep_calculations) {
   add_row(header_row_numbers());
   add_row(header_row_headings());
 }
@@ -58,11 +58,17 @@ void ResultsTable::add_row(std::string text) {
   rows_.push_back(std::move(row));
 }
 
-void ResultsTable::append(const RunContext& analysis) {
+void ResultsTable::append(const CalculatedAnalysis& analysis) {
   std::string row;
   row.reserve(1400);
   format_results_row(analysis, row);
   add_row(std::move(row));
+  if (keep_calculations_) calculated_.push_back(std::make_unique<const CalculatedAnalysis>(analysis));
+}
+
+const CalculatedAnalysis* ResultsTable::calculated(int row) const {
+  const auto index = static_cast<std::size_t>(row - 2);
+  return row >= 2 && index < calculated_.size() ? calculated_[index].get() : nullptr;
 }
 
 std::string_view ResultsTable::cell_text(int row, int column) const {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "results/run_context.h"
+#include "results/calculation.h"
 #include "shell/text_grid.h"
 
 namespace kolbex::results {
@@ -13,13 +14,17 @@ namespace kolbex::results {
 // The results table: two header rows, then one row per analysis in the order the runs appended them,
 // 188 columns. Each row is held as one text of its fields joined by TAB (187 tabs, none at either end, no
 // line end); the cells can be edited like the analysis table's, and an edited text is what the row then
-// holds.
+// holds. Beside its text a row keeps, when asked, the analysis and its typed result it was formatted
+// from, so that later products work on numbers rather than on text read back; an edit changes the text
+// only.
 class ResultsTable : public shell::TextGrid {
  public:
-  ResultsTable();
+  explicit ResultsTable(bool keep_calculations = true);
 
-  // Formats the analysis of the working context into a results row and appends it.
-  void append(const RunContext& analysis);
+  // Formats a calculated analysis into a results row and appends it.
+  void append(const CalculatedAnalysis& analysis);
+  // The calculated analysis of results row `row` (2 the first), or null when the table keeps none.
+  const CalculatedAnalysis* calculated(int row) const;
 
   int R() const override { return static_cast<int>(rows_.size()); }
   int C() const override;
@@ -42,6 +47,8 @@ class ResultsTable : public shell::TextGrid {
   };
   void add_row(std::string text);
   std::vector<Row> rows_;
+  bool keep_calculations_;
+  std::vector<std::unique_ptr<const CalculatedAnalysis>> calculated_;  // of rows 2 onwards
 };
 
 // Row 0: "K o l b e x", then the column numbers "1" to "187". Row 1: the headings.
@@ -49,6 +56,6 @@ std::string header_row_numbers();
 std::string header_row_headings();
 
 // Appends the 188 fields of the analysis, joined by TAB, to `out`.
-void format_results_row(const RunContext& analysis, std::string& out);
+void format_results_row(const CalculatedAnalysis& analysis, std::string& out);
 
 }  // namespace kolbex::results

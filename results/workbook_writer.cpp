@@ -9,8 +9,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "results/number_format.h"
 #include "shell/file_io.h"
+#include "shell/number_format.h"
 
 namespace kolbex::results {
 namespace {
@@ -18,10 +18,10 @@ namespace {
 // The text a number has in a format.
 std::string formatted(double x, Format format) {
   switch (format) {
-    case Format::fixed3: return grouped_fixed(x, 3);
-    case Format::fixed2: return grouped_fixed(x, 2);
-    case Format::whole: return whole(x);
-    case Format::general: return general(x);
+    case Format::fixed3: return shell::grouped_fixed(x, 3);
+    case Format::fixed2: return shell::grouped_fixed(x, 2);
+    case Format::whole: return shell::whole(x);
+    case Format::general: return shell::general(x);
     case Format::text:
     case Format::none: break;
   }
@@ -126,7 +126,7 @@ bool write_workbook(const ResultsTable& table, const std::filesystem::path& file
 
 WorkbookCell workbook_cell(std::string_view text, Format column_format) {
   if (text.empty()) return {};
-  const std::optional<double> x = formatted_number(text);
+  const std::optional<double> x = shell::formatted_number(text);
   if (x) {
     const Format candidates[] = {column_format, Format::fixed3, Format::fixed2, Format::whole,
                                  Format::general};

@@ -1,12 +1,33 @@
 #pragma once
 
-#include "engine/analysis_record.h"
+#include <optional>
+
 #include "engine/formula_recalculation.h"
 
 namespace kolbex::thermometry {
 
+// A partner mineral as the thermometers take it: the pressure of the pair (kbar) and the partner's amounts
+// (apfu), biotite on 11 oxygens, the pyroxenes on 6. A pair is calculated only when every one of its values
+// is above 0.
+struct BiotiteInput {
+  double P = 0, AlVI = 0, Ti = 0, Fe2 = 0, Mg = 0;
+};
+struct ClinopyroxeneInput {
+  double P = 0, AlTot = 0, FeTot = 0, Fe2 = 0, Mg = 0;
+};
+struct OrthopyroxeneInput {
+  double P = 0, AlTot = 0, Fe2 = 0, Mg = 0;
+};
+
+// The partners of one garnet analysis, each there or not.
+struct PartnerInputs {
+  std::optional<BiotiteInput> biotite;
+  std::optional<ClinopyroxeneInput> clinopyroxene;
+  std::optional<OrthopyroxeneInput> orthopyroxene;
+};
+
 // Garnet mole fractions from the formula totals of Mg, Fe2+, Mn2+ and Ca (not the X-site contents).
-// Part of the run's working context: a fraction that cannot be formed keeps the previous analysis's.
+// A fraction that cannot be formed keeps what the caller's fallback held.
 struct GarnetFractions {
   double S = 0;                               // Mg + Fe2+ + Mn + Ca, apfu
   double XMg = 0, XFe = 0, XCa = 0, XMn = 0;  // each over S
@@ -29,11 +50,12 @@ struct OrthopyroxeneFractions {
   double N = 0, YMg = 0, YFe = 0, YAl = 0;
 };
 
-void compute_garnet_fractions(const engine::RecalculatedFormula& formula, GarnetFractions& g);
+// Each true when every one of its assignments took.
+bool compute_garnet_fractions(const engine::RecalculatedFormula& formula, GarnetFractions& g);
 // Only when biotite Mg, Fe2+, Al(VI) and Ti are all above 0; otherwise the fractions stay as they were.
-void compute_biotite_fractions(const engine::AnalysisRecord& record, BiotiteFractions& bt);
-void compute_clinopyroxene_fractions(const engine::AnalysisRecord& record, ClinopyroxeneFractions& cpx);
-void compute_orthopyroxene_fractions(const engine::AnalysisRecord& record, OrthopyroxeneFractions& opx);
+bool compute_biotite_fractions(const BiotiteInput& biotite, BiotiteFractions& bt);
+bool compute_clinopyroxene_fractions(const ClinopyroxeneInput& clinopyroxene, ClinopyroxeneFractions& cpx);
+bool compute_orthopyroxene_fractions(const OrthopyroxeneInput& orthopyroxene, OrthopyroxeneFractions& opx);
 
 // What the garnet contributes to every exchange pair: its Mg and Fe2+ formula totals, for the
 // distribution coefficients, and its mole fractions.

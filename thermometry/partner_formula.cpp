@@ -171,14 +171,16 @@ std::optional<PyroxeneFormula> recalculate_pyroxene(const PartnerOxides& w, Pyro
   return f;
 }
 
-BiotiteInputs biotite_inputs(const BiotiteFormula& f) { return {f.AlVI, f.apfu.Ti, f.apfu.Fe2, f.apfu.Mg}; }
-
-ClinopyroxeneInputs clinopyroxene_inputs(const PyroxeneFormula& f) {
-  return {f.apfu.Al, f.FeTot(), f.apfu.Fe2, f.apfu.Mg};
+BiotiteInput biotite_input(const BiotiteFormula& f, double P) {
+  return {P, f.AlVI, f.apfu.Ti, f.apfu.Fe2, f.apfu.Mg};
 }
 
-OrthopyroxeneInputs orthopyroxene_inputs(const PyroxeneFormula& f) {
-  return {f.apfu.Al, f.apfu.Fe2, f.apfu.Mg};
+ClinopyroxeneInput clinopyroxene_input(const PyroxeneFormula& f, double P) {
+  return {P, f.apfu.Al, f.FeTot(), f.apfu.Fe2, f.apfu.Mg};
+}
+
+OrthopyroxeneInput orthopyroxene_input(const PyroxeneFormula& f, double P) {
+  return {P, f.apfu.Al, f.apfu.Fe2, f.apfu.Mg};
 }
 
 PartnerIdentification identify_partner(const PartnerOxides& w) {
@@ -208,7 +210,7 @@ PartnerIdentification identify_partner(const PartnerOxides& w) {
           composition + ": neither clinopyroxene (Ca + Na >= 0.5) nor orthopyroxene (Ca < 0.1)"};
 }
 
-std::optional<std::string> biotite_on_22_oxygens_warning(const BiotiteInputs& t) {
+std::optional<std::string> biotite_on_22_oxygens_warning(const BiotiteInput& t) {
   const double octahedral = t.Mg + t.Fe2 + t.AlVI + t.Ti;
   if (!(octahedral > biotite_11_oxygen_octahedral_max)) return std::nullopt;
   return "biotite Mg + Fe2+ + Al(VI) + Ti = " + fixed(octahedral, 3) +

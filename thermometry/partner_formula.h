@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "thermometry/exchange_inputs.h"
+
 namespace kolbex::thermometry {
 
 // The minerals the exchange thermometers pair with garnet.
@@ -65,20 +67,11 @@ std::optional<BiotiteFormula> recalculate_biotite(const PartnerOxides& oxides);
 std::optional<PyroxeneFormula> recalculate_pyroxene(const PartnerOxides& oxides,
                                                     PyroxeneIron iron = PyroxeneIron::charge_balance);
 
-// The partner amounts the thermometers read, apfu; the pressure is the caller's. Biotite on 11 oxygens;
-// the pyroxenes' Al and Fe totals are Al(IV) + Al(VI) and Fe2+ + Fe3+.
-struct BiotiteInputs {
-  double AlVI = 0, Ti = 0, Fe2 = 0, Mg = 0;
-};
-struct ClinopyroxeneInputs {
-  double AlTot = 0, FeTot = 0, Fe2 = 0, Mg = 0;
-};
-struct OrthopyroxeneInputs {
-  double AlTot = 0, Fe2 = 0, Mg = 0;
-};
-BiotiteInputs biotite_inputs(const BiotiteFormula& formula);
-ClinopyroxeneInputs clinopyroxene_inputs(const PyroxeneFormula& formula);
-OrthopyroxeneInputs orthopyroxene_inputs(const PyroxeneFormula& formula);
+// The thermometers' input of a pair from the partner's formula and the pair's pressure (kbar). Biotite on
+// 11 oxygens; the pyroxenes' Al and Fe totals are Al(IV) + Al(VI) and Fe2+ + Fe3+.
+BiotiteInput biotite_input(const BiotiteFormula& formula, double P);
+ClinopyroxeneInput clinopyroxene_input(const PyroxeneFormula& formula, double P);
+OrthopyroxeneInput orthopyroxene_input(const PyroxeneFormula& formula, double P);
 
 // A partner analysis identified by its composition, for a partner file without a mineral column:
 // biotite when K2O >= 6 wt% and FeO + MgO >= 10 wt% (iron as FeO; muscovite and K-feldspar are refused);
@@ -94,6 +87,6 @@ PartnerIdentification identify_partner(const PartnerOxides& oxides);
 
 // A hand-typed biotite with Mg + Fe2+ + Al(VI) + Ti above 3.2 apfu is most likely on 22 oxygens (the
 // octahedral site holds at most 3 on 11): the warning text, or nothing.
-std::optional<std::string> biotite_on_22_oxygens_warning(const BiotiteInputs& typed);
+std::optional<std::string> biotite_on_22_oxygens_warning(const BiotiteInput& typed);
 
 }  // namespace kolbex::thermometry

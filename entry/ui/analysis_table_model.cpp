@@ -5,8 +5,8 @@
 
 #include "engine/analysis_columns.h"
 #include "engine/cell_value.h"
-#include "results/number_format.h"
 #include "results/ui/results_table_model.h"
+#include "shell/number_format.h"
 #include "shell/ui/grid_view.h"
 #include "shell/ui/qt_text.h"
 
@@ -52,7 +52,7 @@ QVariant reading_mark(const std::string& text, int role) {
       return {};
     case Qt::ToolTipRole: {
       std::string tip = "read as ";
-      results::append_general(tip, engine::cell_value(text));
+      shell::append_general(tip, engine::cell_value(text));
       if (marker) tip += " (a mark of no value)";
       return shell::qt_text(tip);
     }

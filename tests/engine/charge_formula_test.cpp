@@ -19,7 +19,7 @@ constexpr std::string_view tetravalent_Z_formula = "{X2+3}[Y3+2](Z4+3)A2-12";
 
 TEST(ChargeFormula, IdealGarnetIsTetravalentZ) {
   ChargeClassification c = with_totals({{X2, 3}, {Y3, 2}, {Z4, 3}, {A2, 12}});
-  dominant_charge_formula("", c);
+  dominant_charge_formula(false, c);
   EXPECT_DOUBLE_EQ(c.percentage[14], 300);
   for (int k = 0; k < arrangement_count; ++k) {
     if (k == 14) continue;
@@ -39,14 +39,14 @@ TEST(ChargeFormula, EveryIdealCompositionScoresThreeHundred) {
       for (const Term& t : *site)
         if (t.ions != 0) c.totals[t.cls] = t.ions;
     c.totals[a.anion.cls] = a.anion.ions;
-    dominant_charge_formula("False", c);
+    dominant_charge_formula(false, c);
     EXPECT_DOUBLE_EQ(c.percentage[k], 300);
   }
 }
 
 TEST(ChargeFormula, AnionTermAloneAtTheMinimumScoresNothing) {
   ChargeClassification c = with_totals({{X2, 3}, {Y3, 2}, {Z4, 3}, {A2, 11.9}});
-  dominant_charge_formula("", c);
+  dominant_charge_formula(false, c);
   EXPECT_EQ(c.percentage[14], 0);
 }
 
@@ -66,7 +66,7 @@ TEST(ChargeFormula, CubicFlagRulesOutHenritermierite) {
     SCOPED_TRACE(testing::Message() << '"' << k.flag << '"');
     EXPECT_EQ(reads_cubic(k.flag), k.cubic);
     ChargeClassification c = with_totals({{X2, 3}, {Y3, 2}, {Z4, 2}, {ZH, 1}, {A2, 12}});
-    dominant_charge_formula(k.flag, c);
+    dominant_charge_formula(reads_cubic(k.flag), c);
     if (k.cubic) {
       EXPECT_EQ(c.percentage[henritermierite_arrangement], 0);
       EXPECT_EQ(c.type, FormulaType::tetravalent_z_garnet);
@@ -82,13 +82,13 @@ TEST(ChargeFormula, CubicFlagRulesOutHenritermierite) {
 // Equal highest percentages leave formula and type empty, even after an analysis that had them.
 TEST(ChargeFormula, TiedHighestPercentagesGiveNoFormula) {
   ChargeClassification c = with_totals({{X2, 3}, {Y3, 2}, {Z4, 3}, {A2, 12}});
-  dominant_charge_formula("", c);
+  dominant_charge_formula(false, c);
   ASSERT_EQ(dominant_formula(c.type), tetravalent_Z_formula);
   // Tetravalent Z garnet and YAG at 100 % each: X2 = X3 = 1.5 on X, Y3 = 2, Z4 = Z3 = 1.5 on Z.
   c.totals = {};
   for (auto [cls, value] : {std::pair{X2, 1.5}, {X3, 1.5}, {Y3, 2.0}, {Z4, 1.5}, {Z3, 1.5}, {A2, 12.0}})
     c.totals[cls] = value;
-  dominant_charge_formula("", c);
+  dominant_charge_formula(false, c);
   EXPECT_DOUBLE_EQ(c.percentage[14], c.percentage[10]);
   EXPECT_TRUE(dominant_formula(c.type).empty());
   EXPECT_EQ(c.type, FormulaType::none);
@@ -96,7 +96,7 @@ TEST(ChargeFormula, TiedHighestPercentagesGiveNoFormula) {
 
 TEST(ChargeFormula, AllZeroGivesNothing) {
   ChargeClassification c;
-  dominant_charge_formula("", c);
+  dominant_charge_formula(false, c);
   for (double p : c.percentage) EXPECT_EQ(p, 0);
   EXPECT_TRUE(dominant_formula(c.type).empty());
 }
@@ -104,7 +104,7 @@ TEST(ChargeFormula, AllZeroGivesNothing) {
 // Negative site contents can make the minimum negative; the percentage is clipped to 0.
 TEST(ChargeFormula, NegativeScoresAreClippedToZero) {
   ChargeClassification c = with_totals({{X2, 3}, {Y3, 2}, {Z4, -0.3}, {A2, 12}});
-  dominant_charge_formula("", c);
+  dominant_charge_formula(false, c);
   EXPECT_EQ(c.percentage[14], 0);
 }
 

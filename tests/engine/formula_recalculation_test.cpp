@@ -14,7 +14,7 @@ using namespace oxide;
 struct Recalculation {
   FormulaWork work;
   RecalculatedFormula formula;
-  void run(const AnalysisRecord& r) { recalculate_formula(r, work, formula); }
+  void run(const engine::GarnetOxides& r) { recalculate_formula(r, work, formula); }
 };
 
 double final_cation_sum(const RecalculatedFormula& f) { return f.TotalApfu; }
@@ -66,7 +66,7 @@ TEST(FormulaRecalculation, NoExcessLeavesAllIronFerrous) {
 // Mn2+ 3.214286 - 0.214286 = 3. A2 = 12 + E = 12.214286 = 1.5 S, so the final cations sum to 8.
 TEST(FormulaRecalculation, LargeExcessMakesAllIronFerricAndTheRestGoesToManganese) {
   Recalculation c;
-  const AnalysisRecord r = record_with_cations({{SiO2, 2.8}, {Al2O3, 1.6}, {FeO, 0.2}, {MnO, 3.0}});
+  const engine::GarnetOxides r = record_with_cations({{SiO2, 2.8}, {Al2O3, 1.6}, {FeO, 0.2}, {MnO, 3.0}});
   c.run(r);
   const double k = 12 / 11.2;
   EXPECT_NEAR(c.work.OFe3, 1.5 * 0.2 * k, 1e-12);
@@ -126,7 +126,7 @@ TEST(FormulaRecalculation, ThresholdIsTheLiteralFiveDecimalValue) {
 // Fluorine counts as half an oxygen: Si 3, Al 2, Ca 3 and F 0.4 make A = 12 + 0.4 - 0.2 = 12.2.
 TEST(FormulaRecalculation, FluorineGroups) {
   Recalculation c;
-  const AnalysisRecord r = record_with_cations({{SiO2, 3}, {Al2O3, 2}, {CaO, 3}, {F, 0.4}});
+  const engine::GarnetOxides r = record_with_cations({{SiO2, 3}, {Al2O3, 2}, {CaO, 3}, {F, 0.4}});
   c.run(r);
   EXPECT_NEAR(c.work.A, 12.2, 1e-12);
   EXPECT_NEAR(c.formula.Fapfu, 0.4 * 12 / 12.2, 1e-12);

@@ -163,7 +163,7 @@ TEST(SpeciesNaming, EveryIdealEndMemberIsNamedAsItself) {
     formula.AnionTotal1 = 12;
     ChargeClassification charge;
     charge_class_totals(sites, formula, charge.totals);
-    dominant_charge_formula("", charge);
+    dominant_charge_formula(false, charge);
     SpeciesName name;
     name_species(sites, charge.type, name);
     EXPECT_EQ(species_name(name.species), species_name(e.species)) << formula_type_name(charge.type);

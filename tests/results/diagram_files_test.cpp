@@ -9,8 +9,8 @@
 
 #include "entry/analysis_table.h"
 #include "results/calculation_run.h"
-#include "results/number_format.h"
 #include "shell/file_io.h"
+#include "shell/number_format.h"
 #include "tests/support/record_builder.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/temp_folder.h"
@@ -29,24 +29,25 @@ TEST(DiagramFiles, GeneralFormDropsTheLeadingZeroAndPadsWithSpaces) {
   };
   for (const auto& [x, text] : cases) {
     std::string out;
-    append_diagram_general(out, x);
+    shell::append_diagram_general(out, x);
     EXPECT_EQ(out, text) << x;
   }
 }
 
-RunContext calculated(std::initializer_list<std::pair<oxide::Index, double>> cations, std::string name) {
-  RunContext c;
-  c.record = test::record_with_cations(cations);
-  c.record.SampleNo = std::move(name);
-  calculate_analysis(c, {});
+CalculatedAnalysis calculated(std::initializer_list<std::pair<oxide::Index, double>> cations,
+                              std::string name) {
+  CalculatedAnalysis c;
+  c.input.oxides = test::record_with_cations(cations);
+  c.input.sample = std::move(name);
+  c.result = calculate(c.input, {}, AnalysisResult::no_value());
   return c;
 }
 
 // The files an analysis is written to, with the line each receives.
-std::map<std::string, std::string> lines_of(const RunContext& c) {
+std::map<std::string, std::string> lines_of(const CalculatedAnalysis& c) {
   std::map<std::string, std::string> out;
   for (const DiagramFile& file : diagram_files) {
-    if (!qualifies(file, c)) continue;
+    if (!qualifies(file, c.result)) continue;
     std::string line;
     append_diagram_line(file, c, line);
     out[std::string(file.name)] = line;
@@ -63,7 +64,7 @@ std::set<std::string> names_of(const std::map<std::string, std::string>& lines) 
 TEST(DiagramFiles, IdealEndMembersGoToTheirFiles) {
   struct Case {
     const char* species;
-    RunContext analysis;
+    CalculatedAnalysis analysis;
     std::set<std::string> files;
     std::map<std::string, std::string> lines;  // some of the lines, exactly
   } cases[] = {
@@ -95,7 +96,7 @@ TEST(DiagramFiles, IdealEndMembersGoToTheirFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.species);
-    ASSERT_EQ(engine::species_name(c.analysis.name.species), c.species);
+    ASSERT_EQ(engine::species_name(c.analysis.result.name.species), c.species);
     const auto lines = lines_of(c.analysis);
     EXPECT_EQ(names_of(lines), c.files);
     for (const auto& [file, line] : c.lines) EXPECT_EQ(lines.at(file), line) << file;
@@ -103,33 +104,34 @@ TEST(DiagramFiles, IdealEndMembersGoToTheirFiles) {
 }
 
 TEST(DiagramFiles, EndMembersFollowTheSpeciesRules) {
-  const RunContext uvarovite = calculated({{oxide::CaO, 3}, {oxide::Cr2O3, 2}, {oxide::SiO2, 3}}, "Uv");
-  EXPECT_TRUE(std::isnan(uvarovite.end_members.Grs));
-  EXPECT_TRUE(std::isnan(uvarovite.end_members.AlmSps));
-  EXPECT_EQ(uvarovite.end_members.Alm4, 0);
+  const CalculatedAnalysis uvarovite =
+      calculated({{oxide::CaO, 3}, {oxide::Cr2O3, 2}, {oxide::SiO2, 3}}, "Uv");
+  EXPECT_TRUE(std::isnan(uvarovite.result.end_members.Grs));
+  EXPECT_TRUE(std::isnan(uvarovite.result.end_members.AlmSps));
+  EXPECT_EQ(uvarovite.result.end_members.Alm4, 0);
 
   // An almandine with some of everything: the three- and four-component sets share Alm, Prp and Sps,
   // and the calcic shares split Grs in proportion to Al, Fe3+ and Ti among Ti + Al + Fe3+ + Cr.
-  const RunContext alm = calculated({{oxide::FeO, 2.1},
-                                     {oxide::MgO, 0.4},
-                                     {oxide::MnO, 0.2},
-                                     {oxide::CaO, 0.3},
-                                     {oxide::Al2O3, 1.8},
-                                     {oxide::Fe2O3, 0.1},
-                                     {oxide::TiO2, 0.05},
-                                     {oxide::Cr2O3, 0.05},
-                                     {oxide::SiO2, 2.95}},
-                                    "Alm");
-  ASSERT_EQ(alm.name.species, engine::Species::almandine);
-  const engine::EndMembers& e = alm.end_members;
+  const CalculatedAnalysis alm = calculated({{oxide::FeO, 2.1},
+                                             {oxide::MgO, 0.4},
+                                             {oxide::MnO, 0.2},
+                                             {oxide::CaO, 0.3},
+                                             {oxide::Al2O3, 1.8},
+                                             {oxide::Fe2O3, 0.1},
+                                             {oxide::TiO2, 0.05},
+                                             {oxide::Cr2O3, 0.05},
+                                             {oxide::SiO2, 2.95}},
+                                            "Alm");
+  ASSERT_EQ(alm.result.name.species, engine::Species::almandine);
+  const EndMembers& e = alm.result.end_members;
   EXPECT_NEAR(e.Alm + e.Prp + e.Sps + e.Grs, 100, 1e-9);
   EXPECT_EQ(e.Alm4, e.Alm);
   EXPECT_NEAR(e.GrsAdrShr, e.Grs * (1.8 + 0.1 + 0.05) / 2.0, 1e-6);  // Cr takes its share from none
   EXPECT_NEAR(e.AlmSps, e.Alm + e.Sps, 1e-12);
 
-  RunContext renamed = alm;  // the same numbers under a species outside the diagrams keep nothing
+  AnalysisResult renamed = alm.result;  // the same numbers under a species outside the diagrams keep nothing
   renamed.name = {engine::Group::garnet, engine::Species::knorringite};
-  engine::compute_end_members(renamed.formula, renamed.name, renamed.charge.type, renamed.end_members);
+  compute_end_members(renamed.formula, renamed.name, renamed.charge.type, renamed.end_members);
   EXPECT_TRUE(std::isnan(renamed.end_members.Alm4));
   EXPECT_TRUE(std::isnan(renamed.end_members.GrsAdrShr));
 }
@@ -137,16 +139,17 @@ TEST(DiagramFiles, EndMembersFollowTheSpeciesRules) {
 // A garnet-group analysis without a species (a sodic garnet, say) goes to the one file that asks for the
 // group alone; an analysis without a group to none.
 TEST(DiagramFiles, GroupWithoutSpeciesGoesToOneFile) {
-  RunContext c = calculated({{oxide::MgO, 3}, {oxide::Al2O3, 2}, {oxide::SiO2, 3}}, "Na garnet");
-  c.name = {engine::Group::garnet, engine::Species::none};
+  CalculatedAnalysis c = calculated({{oxide::MgO, 3}, {oxide::Al2O3, 2}, {oxide::SiO2, 3}}, "Na garnet");
+  c.result.name = {engine::Group::garnet, engine::Species::none};
   EXPECT_EQ(names_of(lines_of(c)), std::set<std::string>{"YR4R2R3YREER2.dat"});
-  c.name = {};
+  c.result.name = {};
   EXPECT_TRUE(lines_of(c).empty());
 }
 
 TEST(DiagramFiles, SampleNameIsWrittenAsTypedInOneBytePerCharacter) {
   // Windows-1252 holds ü, µ and € (0x80) but not α, which becomes "?".
-  RunContext c = calculated({{oxide::MgO, 3}, {oxide::Al2O3, 2}, {oxide::SiO2, 3}}, "Grün 12 µm € α rim");
+  const CalculatedAnalysis c =
+      calculated({{oxide::MgO, 3}, {oxide::Al2O3, 2}, {oxide::SiO2, 3}}, "Grün 12 µm € α rim");
   std::string line;
   append_diagram_line(diagram_files[12], c, line);
   EXPECT_EQ(line.substr(0, 19), "Gr\xfcn 12 \xb5m \x80 ? rim\t");

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "results/run_context.h"
+#include "results/calculation.h"
 #include "tests/support/calibration_columns.h"
 #include "thermometry/garnet_biotite.h"
 #include "thermometry/garnet_clinopyroxene.h"
@@ -56,20 +56,20 @@ Formula formula_of(const Oxides& w, double oxygens, double cations = 0) {
 
 // The garnet goes the whole way from its oxides, through the formula recalculation and the naming
 // (an almandine, which receives temperatures); the partners enter as the apfu a user types in.
-RunContext pet_pairs(double kbar) {
-  RunContext c;
-  engine::AnalysisRecord& r = c.record;
-  r.SampleNo = "gtb";
-  r.SiO2 = pet_garnet.SiO2, r.Al2O3 = pet_garnet.Al2O3, r.MgO = pet_garnet.MgO, r.FeO = pet_garnet.FeO;
-  r.MnO = pet_garnet.MnO, r.CaO = pet_garnet.CaO;
+AnalysisInput pet_pairs(double kbar) {
+  AnalysisInput in;
+  in.sample = "gtb";
+  engine::GarnetOxides& g = in.oxides;
+  g.SiO2 = pet_garnet.SiO2, g.Al2O3 = pet_garnet.Al2O3, g.MgO = pet_garnet.MgO, g.FeO = pet_garnet.FeO;
+  g.MnO = pet_garnet.MnO, g.CaO = pet_garnet.CaO;
 
   const Formula bt = formula_of(pet_biotite, 11);
-  r.PGrtBt = kbar, r.BtAlVI = bt.Al - (4 - bt.Si), r.BtTi = bt.Ti, r.BtFe2 = bt.Fe, r.BtMg = bt.Mg;
+  in.partners.biotite = thermometry::BiotiteInput{kbar, bt.Al - (4 - bt.Si), bt.Ti, bt.Fe, bt.Mg};
   const Formula cpx = formula_of(pet_clinopyroxene, 6, 4);
-  r.PGrtCpx = kbar, r.CpxAlTot = cpx.Al, r.CpxFeTot = cpx.Fe, r.CpxFe2 = cpx.Fe2(), r.CpxMg = cpx.Mg;
+  in.partners.clinopyroxene = thermometry::ClinopyroxeneInput{kbar, cpx.Al, cpx.Fe, cpx.Fe2(), cpx.Mg};
   const Formula opx = formula_of(pet_orthopyroxene, 6, 4);
-  r.PGrtOpx = kbar, r.OpxAlTot = opx.Al, r.OpxFe2 = opx.Fe2(), r.OpxMg = opx.Mg;
-  return c;
+  in.partners.orthopyroxene = thermometry::OrthopyroxeneInput{kbar, opx.Al, opx.Fe2(), opx.Mg};
+  return in;
 }
 
 // PET's temperatures for the calibrations it shares with Kolbex. PET subtracts 273.15 from kelvin,
@@ -110,10 +110,10 @@ TEST(PublishedTemperatures, PetWorkedExamplesFromTheOxides) {
   options.input_pressure = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.kbar) + " kbar");
-    RunContext context = pet_pairs(c.kbar);
-    calculate_analysis(context, options);
-    ASSERT_EQ(context.name.species, engine::Species::almandine);
-    const thermometry::ExchangeThermometry& t = context.exchange;
+    const AnalysisResult result = calculate(pet_pairs(c.kbar), options, AnalysisResult::no_value());
+    ASSERT_EQ(result.name.species, engine::Species::almandine);
+    ASSERT_FALSE(result.failed.any()) << result.failed.names();
+    const thermometry::ExchangeThermometry& t = result.exchange;
     double celsius = 0;
     switch (c.pair) {
       case biotite: celsius = t.biotite.celsius[column_of(garnet_biotite, c.code)]; break;

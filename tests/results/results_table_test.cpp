@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/working_context.h"
 #include "results/results_columns.h"
 #include "tests/support/record_builder.h"
 #include "tests/support/table_rows.h"
@@ -62,14 +61,14 @@ TEST(ResultsTable, HeaderRows) {
 }
 
 TEST(ResultsTable, RowFormatsEveryColumnByItsFormat) {
-  RunContext c;
-  c.record = test::record_with_cations({{engine::oxide::SiO2, 3},
-                                        {engine::oxide::Al2O3, 2},
-                                        {engine::oxide::CaO, 3},
-                                        {engine::oxide::F, 0.4}});
-  c.record.SampleNo = "Grs F";
-  c.record.SiO2 = 37.5;  // the entered value is shown as entered
-  calculate_analysis(c, thermometry::RunOptions{});
+  CalculatedAnalysis c;
+  c.input.oxides = test::record_with_cations({{engine::oxide::SiO2, 3},
+                                              {engine::oxide::Al2O3, 2},
+                                              {engine::oxide::CaO, 3},
+                                              {engine::oxide::F, 0.4}});
+  c.input.sample = "Grs F";
+  c.input.oxides.SiO2 = 37.5;  // the entered value is shown as entered
+  c.result = calculate(c.input, thermometry::RunOptions{}, AnalysisResult{});
   std::string row;
   format_results_row(c, row);
   const auto f = fields(row);
@@ -90,14 +89,14 @@ TEST(ResultsTable, RowFormatsEveryColumnByItsFormat) {
 // A complete pair shows its inputs as entered and, for an almandine, its temperatures in whole degrees;
 // the pairs without data stay empty.
 TEST(ResultsTable, CompletePairShowsInputsAndTemperatures) {
-  RunContext c;
-  c.record = test::record_with_cations({{engine::oxide::SiO2, 3},
-                                        {engine::oxide::Al2O3, 2},
-                                        {engine::oxide::FeO, 2.1},
-                                        {engine::oxide::MgO, 0.6},
-                                        {engine::oxide::CaO, 0.3}});
-  c.record.PGrtOpx = 8, c.record.OpxAlTot = 0.36, c.record.OpxFe2 = 0.5, c.record.OpxMg = 1.25;
-  calculate_analysis(c, thermometry::RunOptions{});
+  CalculatedAnalysis c;
+  c.input.oxides = test::record_with_cations({{engine::oxide::SiO2, 3},
+                                              {engine::oxide::Al2O3, 2},
+                                              {engine::oxide::FeO, 2.1},
+                                              {engine::oxide::MgO, 0.6},
+                                              {engine::oxide::CaO, 0.3}});
+  c.input.partners.orthopyroxene = thermometry::OrthopyroxeneInput{8, 0.36, 0.5, 1.25};
+  c.result = calculate(c.input, thermometry::RunOptions{}, AnalysisResult::no_value());
   std::string row;
   format_results_row(c, row);
   const auto f = fields(row);

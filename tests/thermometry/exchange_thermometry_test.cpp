@@ -34,15 +34,15 @@ engine::RecalculatedFormula formula_of(Garnet g) {
 }
 
 // Complete inputs for all three pairs.
-engine::AnalysisRecord partners() {
-  engine::AnalysisRecord r;
-  r.PGrtBt = 5, r.BtAlVI = 0.4, r.BtTi = 0.2, r.BtFe2 = 1.2, r.BtMg = 1.0;
-  r.PGrtCpx = 20, r.CpxAlTot = 0.4, r.CpxFeTot = 0.12, r.CpxFe2 = 0.09, r.CpxMg = 0.6;
-  r.PGrtOpx = 8, r.OpxAlTot = 0.36, r.OpxFe2 = 0.56, r.OpxMg = 1.24;
+PartnerInputs partners() {
+  PartnerInputs r;
+  r.biotite = BiotiteInput{5, 0.4, 0.2, 1.2, 1.0};
+  r.clinopyroxene = ClinopyroxeneInput{20, 0.4, 0.12, 0.09, 0.6};
+  r.orthopyroxene = OrthopyroxeneInput{8, 0.36, 0.56, 1.24};
   return r;
 }
 
-ExchangeThermometry estimate(const engine::AnalysisRecord& r, Garnet g, RunOptions o = {},
+ExchangeThermometry estimate(const PartnerInputs& r, Garnet g, RunOptions o = {},
                              engine::SpeciesName name = almandine) {
   ExchangeThermometry t;
   estimate_temperatures(r, formula_of(g), name, o, t);
@@ -51,10 +51,10 @@ ExchangeThermometry estimate(const engine::AnalysisRecord& r, Garnet g, RunOptio
 
 // Same Mg/Fe in garnet and partner gives lnK = 0: the calibrations reduce to their constants.
 TEST(ExchangeThermometry, EqualMgFeRatiosReduceToTheConstants) {
-  engine::AnalysisRecord r = partners();
-  r.BtFe2 = r.BtMg = 1.1;
-  r.CpxFe2 = r.CpxMg = 0.4;
-  r.OpxFe2 = r.OpxMg = 0.9;
+  PartnerInputs r = partners();
+  r.biotite->Fe2 = r.biotite->Mg = 1.1;
+  r.clinopyroxene->Fe2 = r.clinopyroxene->Mg = 0.4;
+  r.orthopyroxene->Fe2 = r.orthopyroxene->Mg = 0.9;
   const ExchangeThermometry t = estimate(r, {1, 1, 0, 1});
   struct Case {
     const PairTemperatures& pair;
@@ -118,8 +118,8 @@ TEST(ExchangeThermometry, AllThirtyMatchTheReferenceTranscription) {
 // within a few tens of degrees of Hodges & Spear (1982), as a published calibration of the same exchange
 // must; the earlier forms gave 932 and 1240 oC here.
 TEST(ExchangeThermometry, BhattacharyaFormsAgreeWithHodgesSpearForAMgRichBiotite) {
-  engine::AnalysisRecord r = partners();
-  r.PGrtBt = 6, r.BtFe2 = 1.0, r.BtMg = 1.6;
+  PartnerInputs r = partners();
+  r.biotite->P = 6, r.biotite->Fe2 = 1.0, r.biotite->Mg = 1.6;
   const ExchangeThermometry t = estimate(r, {0.7, 1.9, 0.2, 0.2});
   const double hs = t.biotite.celsius[column_of(garnet_biotite, "THS82")];
   EXPECT_NEAR(hs, 708, 1);
@@ -132,10 +132,10 @@ TEST(ExchangeThermometry, BhattacharyaFormsAgreeWithHodgesSpearForAMgRichBiotite
 TEST(ExchangeThermometry, DasguptaTakesTheBiotiteSiteFractionsWhole) {
   const double XTi = 0.05;
   const auto td91_numerator = [&](double AlVI) {
-    engine::AnalysisRecord r = partners();
-    r.BtFe2 = r.BtMg = 1.0;  // XMg - XFe = 0
-    r.BtAlVI = AlVI;
-    r.BtTi = XTi * (2 + AlVI) / (1 - XTi);
+    PartnerInputs r = partners();
+    r.biotite->Fe2 = r.biotite->Mg = 1.0;  // XMg - XFe = 0
+    r.biotite->AlVI = AlVI;
+    r.biotite->Ti = XTi * (2 + AlVI) / (1 - XTi);
     const ExchangeThermometry t = estimate(r, {0.65, 1.64, 0.04, 0.55});
     EXPECT_NEAR(t.biotite_fractions.XTibt, XTi, 1e-12);
     const double lnK = std::log(0.65 / 1.64);
@@ -166,8 +166,8 @@ TEST(ExchangeThermometry, GarnetManganeseRaisesGangulyTemperatures) {
 // Fe2+ 0.7, Mg 1.1 at 8 kbar): 788.4 oC by the published form as reference_temperatures.py transcribes it,
 // with H2's first term quadratic and (P - 1) 0.024 K with P in bar; the earlier form gave 851.7 oC.
 TEST(ExchangeThermometry, LalGranulitePair) {
-  engine::AnalysisRecord r = partners();
-  r.PGrtOpx = 8, r.OpxAlTot = 0.2, r.OpxFe2 = 0.7, r.OpxMg = 1.1;
+  PartnerInputs r = partners();
+  r.orthopyroxene->P = 8, r.orthopyroxene->AlTot = 0.2, r.orthopyroxene->Fe2 = 0.7, r.orthopyroxene->Mg = 1.1;
   const ExchangeThermometry t = estimate(r, {0.9, 1.6, 0.05, 0.45});
   EXPECT_NEAR(t.orthopyroxene.celsius[column_of(garnet_orthopyroxene, "TL93")], 788.4128041593, 1e-6);
 }
@@ -175,8 +175,8 @@ TEST(ExchangeThermometry, LalGranulitePair) {
 // Thompson (1976) gives 0.0234 K per bar and Ferry & Spear (1978) 0.00956 K per bar; with P in kbar the
 // terms are 23.4 P and 9.56 P.
 TEST(ExchangeThermometry, InputPressureFormsUsePublishedPressureTerms) {
-  engine::AnalysisRecord r = partners();
-  r.BtFe2 = r.BtMg = 1.1;
+  PartnerInputs r = partners();
+  r.biotite->Fe2 = r.biotite->Mg = 1.1;
   const ExchangeThermometry t = estimate(r, {1, 1, 0, 1}, {.input_pressure = true});
   EXPECT_NEAR(t.biotite.celsius[column_of(garnet_biotite, "TT76")], (2740 + 0.0234 * 5000) / 1.56 - 273,
               1e-9);
@@ -188,9 +188,9 @@ TEST(ExchangeThermometry, InputPressureFormsUsePublishedPressureTerms) {
 // ignore the pressure, which every other garnet-biotite calibration uses.
 TEST(ExchangeThermometry, OptionsAndPressureChangeOnlyTheirCalibrations) {
   const Garnet g{0.65, 1.64, 0.04, 0.55};
-  const engine::AnalysisRecord r = partners();
-  engine::AnalysisRecord higher = r;
-  higher.PGrtBt = 9;
+  const PartnerInputs r = partners();
+  PartnerInputs higher = r;
+  higher.biotite->P = 9;
   const ExchangeThermometry base = estimate(r, g);
   struct Case {
     const char* what;
@@ -227,10 +227,10 @@ TEST(ExchangeThermometry, OptionsAndPressureChangeOnlyTheirCalibrations) {
 // gives the term as 462 (XMg - XFe of clinopyroxene), with XMg = Mg / (Al + Fe(total) + Mg) and
 // XFe = Fe2+ / (Al + Fe(total) + Mg).
 TEST(ExchangeThermometry, ClinopyroxeneColumnsShowTheirNamedCalibrations) {
-  engine::AnalysisRecord r = partners();
-  r.PGrtCpx = 22;
+  PartnerInputs r = partners();
+  r.clinopyroxene->P = 22;
   const Garnet g{0.9, 1.3, 0, 0};  // no Ca, no Mn: the mixing terms of Krogh Ravna and Nakamura vanish
-  const double lnK = std::log((1.3 / 0.9) / (r.CpxFe2 / r.CpxMg));
+  const double lnK = std::log((1.3 / 0.9) / (r.clinopyroxene->Fe2 / r.clinopyroxene->Mg));
   const ExchangeThermometry t = estimate(r, g);
   const auto& cpx = t.clinopyroxene.celsius;
   EXPECT_NEAR(cpx[column_of(garnet_clinopyroxene, "TL98")], 3820 / (lnK + 1.828) - 273, 1e-9);
@@ -239,12 +239,13 @@ TEST(ExchangeThermometry, ClinopyroxeneColumnsShowTheirNamedCalibrations) {
               (1939.9 + 1105 * mg - 3561 * mg * mg + 2324 * mg * mg * mg + 16.94 * 22) / (1.223 + lnK) - 273,
               1e-9);
 
-  engine::AnalysisRecord more_iron = r;
-  more_iron.CpxFeTot = 0.30;
-  more_iron.CpxAlTot = 0.55;
+  PartnerInputs more_iron = r;
+  more_iron.clinopyroxene->FeTot = 0.30;
+  more_iron.clinopyroxene->AlTot = 0.55;
   const ExchangeThermometry u = estimate(more_iron, g);
-  const auto x = [](const engine::AnalysisRecord& a) {
-    return (a.CpxMg - a.CpxFe2) / (a.CpxMg + a.CpxFeTot + a.CpxAlTot);  // XMgcpx - XFecpx
+  const auto x = [](const PartnerInputs& a) {
+    return (a.clinopyroxene->Mg - a.clinopyroxene->Fe2) /
+           (a.clinopyroxene->Mg + a.clinopyroxene->FeTot + a.clinopyroxene->AlTot);  // XMgcpx - XFecpx
   };
   const int tn09 = column_of(garnet_clinopyroxene, "TN09");
   EXPECT_NEAR(u.clinopyroxene.celsius[tn09] - cpx[tn09], -462 * (x(more_iron) - x(r)) / (lnK + 1.431), 1e-9);
@@ -278,23 +279,23 @@ TEST(ExchangeThermometry, GatesEmptyInputsAndTemperatures) {
   };
   struct Case {
     const char* what;
-    void (*change)(engine::AnalysisRecord&);
+    void (*change)(PartnerInputs&);
     Garnet garnet;
     engine::SpeciesName name;
     bool bt_inputs, cpx_inputs, opx_inputs;
     long bt, cpx, opx;  // temperatures shown
   } cases[] = {
-      {"complete", [](engine::AnalysisRecord&) {}, g, almandine, true, true, true, 10, 10, 10},
-      {"no biotite Ti", [](engine::AnalysisRecord& r) { r.BtTi = 0; }, g, almandine, false, true, true, 0, 10,
+      {"complete", [](PartnerInputs&) {}, g, almandine, true, true, true, 10, 10, 10},
+      {"no biotite Ti", [](PartnerInputs& r) { r.biotite->Ti = 0; }, g, almandine, false, true, true, 0, 10,
        10},
-      {"no biotite pressure", [](engine::AnalysisRecord& r) { r.PGrtBt = 0; }, g, almandine, false, true,
-       true, 0, 10, 10},
-      {"negative cpx Fe(total)", [](engine::AnalysisRecord& r) { r.CpxFeTot = -0.1; }, g, almandine, true,
+      {"no biotite pressure", [](PartnerInputs& r) { r.biotite->P = 0; }, g, almandine, false, true, true, 0,
+       10, 10},
+      {"negative cpx Fe(total)", [](PartnerInputs& r) { r.clinopyroxene->FeTot = -0.1; }, g, almandine, true,
        false, true, 10, 0, 10},
-      {"no opx Al", [](engine::AnalysisRecord& r) { r.OpxAlTot = 0; }, g, almandine, true, true, false, 10,
+      {"no opx Al", [](PartnerInputs& r) { r.orthopyroxene->AlTot = 0; }, g, almandine, true, true, false, 10,
        10, 0},
       {"andradite",
-       [](engine::AnalysisRecord&) {},
+       [](PartnerInputs&) {},
        g,
        {engine::Group::garnet, engine::Species::andradite},
        true,
@@ -304,7 +305,7 @@ TEST(ExchangeThermometry, GatesEmptyInputsAndTemperatures) {
        0,
        0},
       {"no species",
-       [](engine::AnalysisRecord&) {},
+       [](PartnerInputs&) {},
        g,
        {engine::Group::garnet, engine::Species::none},
        true,
@@ -315,7 +316,7 @@ TEST(ExchangeThermometry, GatesEmptyInputsAndTemperatures) {
        0},
       // Every distribution coefficient divides by or takes the logarithm of the garnet's Fe2+.
       {"garnet without Fe2+",
-       [](engine::AnalysisRecord&) {},
+       [](PartnerInputs&) {},
        {1.5, 0, 0.1, 1.4},
        almandine,
        true,
@@ -327,7 +328,7 @@ TEST(ExchangeThermometry, GatesEmptyInputsAndTemperatures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine::AnalysisRecord r = partners();
+    PartnerInputs r = partners();
     c.change(r);
     const ExchangeThermometry t = estimate(r, c.garnet, {}, c.name);
     EXPECT_EQ(t.biotite.inputs_shown, c.bt_inputs);
@@ -345,7 +346,7 @@ TEST(ExchangeThermometry, NothingOfATemperatureCarriesOver) {
   ExchangeThermometry t;
   estimate_temperatures(partners(), formula_of({0.65, 1.64, 0.04, 0.55}), almandine, {}, t);
   const double XMg = t.garnet.XMg;
-  engine::AnalysisRecord none;  // no partner data
+  PartnerInputs none;  // no partner data
   estimate_temperatures(none, formula_of({0, 0, 0, 0}), almandine, {}, t);
   EXPECT_EQ(t.garnet.XMg, XMg);
   for (const PairTemperatures* p : {&t.biotite, &t.clinopyroxene, &t.orthopyroxene}) {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "results/run_context.h"
+#include "results/calculation.h"
 
 namespace kolbex::thermometry {
 namespace {
@@ -41,11 +41,11 @@ struct GarnetMgFe {
   double Mg, Fe;
 };
 GarnetMgFe pet_garnet_mg_fe() {
-  results::RunContext c;
+  results::AnalysisInput in;
   const PartnerOxides& g = pet_garnet;
-  c.record.SiO2 = g.SiO2, c.record.Al2O3 = g.Al2O3, c.record.MgO = g.MgO, c.record.FeO = g.FeO;
-  c.record.MnO = g.MnO, c.record.CaO = g.CaO;
-  results::calculate_analysis(c, RunOptions{});
+  in.oxides.SiO2 = g.SiO2, in.oxides.Al2O3 = g.Al2O3, in.oxides.MgO = g.MgO, in.oxides.FeO = g.FeO;
+  in.oxides.MnO = g.MnO, in.oxides.CaO = g.CaO;
+  const results::AnalysisResult c = results::calculate(in, RunOptions{}, results::AnalysisResult::no_value());
   EXPECT_EQ(c.formula.apfu[engine::cation::Fe3], 0);
   return {c.formula.apfu[engine::cation::Mg], c.formula.apfu[engine::cation::Fe2]};
 }
@@ -56,7 +56,7 @@ GarnetMgFe pet_garnet_mg_fe() {
 TEST(PartnerFormula, PetBiotiteOn11Oxygens) {
   const std::optional<BiotiteFormula> bt = recalculate_biotite(pet_biotite);
   ASSERT_TRUE(bt);
-  const BiotiteInputs in = biotite_inputs(*bt);
+  const BiotiteInput in = biotite_input(*bt, 1);
   EXPECT_NEAR(in.AlVI, 0.50358, 1e-4);
   EXPECT_NEAR(in.Ti, 0.0813, 1e-4);
   EXPECT_NEAR(in.Fe2, 1.1601, 1e-4);
@@ -94,19 +94,19 @@ TEST(PartnerFormula, PetDistributionCoefficients) {
     if (c.mineral == biotite) {
       const std::optional<BiotiteFormula> f = recalculate_biotite(pet_biotite);
       ASSERT_TRUE(f);
-      const BiotiteInputs bt = biotite_inputs(*f);
+      const BiotiteInput bt = biotite_input(*f, 1);
       lnKD = std::log((grt.Mg / grt.Fe) / (bt.Mg / bt.Fe2));
       method = f->method;
     } else if (c.mineral == clinopyroxene) {
       const std::optional<PyroxeneFormula> f = recalculate_pyroxene(pet_clinopyroxene, c.iron);
       ASSERT_TRUE(f);
-      const ClinopyroxeneInputs cpx = clinopyroxene_inputs(*f);
+      const ClinopyroxeneInput cpx = clinopyroxene_input(*f, 1);
       lnKD = std::log((grt.Fe / grt.Mg) / (cpx.Fe2 / cpx.Mg));
       method = f->method;
     } else {
       const std::optional<PyroxeneFormula> f = recalculate_pyroxene(pet_orthopyroxene, c.iron);
       ASSERT_TRUE(f);
-      const OrthopyroxeneInputs opx = orthopyroxene_inputs(*f);
+      const OrthopyroxeneInput opx = orthopyroxene_input(*f, 1);
       lnKD = std::log((grt.Fe / grt.Mg) / (opx.Fe2 / opx.Mg));
       method = f->method;
     }
@@ -166,12 +166,13 @@ TEST(PartnerFormula, PyroxeneThermometerInputs) {
   const std::optional<PyroxeneFormula> cpx = recalculate_pyroxene(pet_clinopyroxene);
   const std::optional<PyroxeneFormula> opx = recalculate_pyroxene(pet_orthopyroxene);
   ASSERT_TRUE(cpx && opx);
-  const ClinopyroxeneInputs c = clinopyroxene_inputs(*cpx);
+  const ClinopyroxeneInput c = clinopyroxene_input(*cpx, 6.5);
+  EXPECT_EQ(c.P, 6.5);
   EXPECT_NEAR(c.AlTot, 0.090544, 1e-6);
   EXPECT_NEAR(c.FeTot, 0.295674, 1e-6);
   EXPECT_NEAR(c.Fe2, 0.258123, 1e-6);
   EXPECT_NEAR(c.Mg, 0.628237, 1e-6);
-  const OrthopyroxeneInputs o = orthopyroxene_inputs(*opx);
+  const OrthopyroxeneInput o = orthopyroxene_input(*opx, 6.5);
   EXPECT_NEAR(o.AlTot, 0.088720, 1e-6);
   EXPECT_NEAR(o.Fe2, 0.691493, 1e-6);
   EXPECT_NEAR(o.Mg, 1.208317, 1e-6);
@@ -275,13 +276,13 @@ TEST(PartnerFormula, IdentifiedByComposition) {
 // that on 22.
 TEST(PartnerFormula, HandTypedBiotiteOn22OxygensWarned) {
   struct Case {
-    BiotiteInputs typed;
+    BiotiteInput typed;
     bool warned;
   } cases[] = {
-      {{0.5036, 0.0813, 1.1601, 1.1314}, false},
-      {{1.0071, 0.1627, 2.3202, 2.2629}, true},
-      {{0.25, 0.2, 1.5, 1.25}, false},  // 1.25 + 1.5 + 0.25 + 0.2 is the double 3.2
-      {{0.25, 0.2, 1.5, 1.26}, true},
+      {{5, 0.5036, 0.0813, 1.1601, 1.1314}, false},
+      {{5, 1.0071, 0.1627, 2.3202, 2.2629}, true},
+      {{5, 0.25, 0.2, 1.5, 1.25}, false},  // 1.25 + 1.5 + 0.25 + 0.2 is the double 3.2
+      {{5, 0.25, 0.2, 1.5, 1.26}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.Mg);

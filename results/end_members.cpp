@@ -1,10 +1,18 @@
-#include "engine/end_members.h"
+#include "results/end_members.h"
 
 #include "engine/checked.h"
 
-namespace kolbex::engine {
+namespace kolbex::results {
 namespace {
 
+using engine::div;
+using engine::failed;
+using engine::FormulaType;
+using engine::Group;
+using engine::RecalculatedFormula;
+using engine::Species;
+using engine::SpeciesName;
+namespace cation = engine::cation;
 using S = Species;
 
 bool is_one_of(Species species, std::initializer_list<Species> list) {
@@ -63,4 +71,4 @@ void compute_end_members(const RecalculatedFormula& f, const SpeciesName& name, 
   }
 }
 
-}  // namespace kolbex::engine
+}  // namespace kolbex::results

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kolbex::results {
+namespace kolbex::shell {
 
 // The number formats of the results, always with "." as decimal point and "," between thousands,
 // whatever the machine's locale. Each appends its text to `out`.
@@ -38,4 +38,4 @@ std::string general(double x);
 // any other text or a number that is not finite.
 std::optional<double> formatted_number(std::string_view text);
 
-}  // namespace kolbex::results
+}  // namespace kolbex::shell

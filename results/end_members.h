@@ -2,14 +2,15 @@
 
 #include <string_view>
 
+#include "engine/charge_formula.h"
 #include "engine/formula_recalculation.h"
 #include "engine/species_naming.h"
 
-namespace kolbex::engine {
+namespace kolbex::results {
 
-// Garnet end-member percentages for the classification and provenance diagrams. They appear in the
-// diagram data files only, never in the results table. A value that does not apply to the analysis is
-// empty (NaN); every value starts empty for every analysis.
+// Garnet end-member percentages for the classification and provenance diagrams. They are part of an
+// analysis's result and of the diagram data files, never of the 188-column results table. A value that does
+// not apply to the analysis is empty (NaN); every value starts empty for every analysis.
 struct EndMembers {
   // Three-component set: Fe2+, Mg, Mn2+ and Ca as per cent of S = Fe2+ + Ca + Mg + Mn.
   double Alm, Prp, Sps, Grs;
@@ -23,7 +24,7 @@ struct EndMembers {
 // Fills the end-member values from the recalculated formula and applies the species rules: the
 // three-component set for pyrope (of the Garnet group, tetravalent Z garnet), grossular, spessartine and
 // almandine; the four-component set for these and for andradite and uvarovite; nothing for any other.
-void compute_end_members(const RecalculatedFormula& formula, const SpeciesName& name,
-                         FormulaType formula_type, EndMembers& end_members);
+void compute_end_members(const engine::RecalculatedFormula& formula, const engine::SpeciesName& name,
+                         engine::FormulaType formula_type, EndMembers& end_members);
 
-}  // namespace kolbex::engine
+}  // namespace kolbex::results

@@ -1,4 +1,4 @@
-#include "results/number_format.h"
+#include "shell/number_format.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace kolbex::results {
+namespace kolbex::shell {
 namespace {
 
 // True when x lies exactly halfway between two multiples of 10^-decimals. Such a value is an odd
@@ -266,4 +266,4 @@ std::optional<double> formatted_number(std::string_view text) {
   return x;
 }
 
-}  // namespace kolbex::results
+}  // namespace kolbex::shell

@@ -1,4 +1,4 @@
-#include "results/number_format.h"
+#include "shell/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace kolbex::results {
+namespace kolbex::shell {
 namespace {
 
 struct Case {
@@ -134,4 +134,4 @@ TEST(NumberFormat, General) {
 }
 
 }  // namespace
-}  // namespace kolbex::results
+}  // namespace kolbex::shell
