@@ -3,12 +3,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string_view>
+
+#include "entry/delimited_text.h"
 #include "entry/workbook_import.h"
 #include "shell/ui/grid_view.h"
 #include "shell/ui/qt_text.h"
@@ -18,20 +27,43 @@ namespace {
 
 constexpr int preview_rows = 8;
 
+// Analyses `from` to `to`, counted from 1: "301–386", or "386" alone.
+QString span(std::size_t from, std::size_t to) {
+  return from == to ? QString::number(from) : QStringLiteral("%1\u2013%2").arg(from).arg(to);
+}
+
+// "a", "a and b", "a, b and c".
+QString listed(const QStringList& parts) {
+  if (parts.size() < 2) return parts.join(QString());
+  return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.back();
+}
+
+// A field without the blanks and TABs around it, as the import trims it.
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+QString counted(std::size_t n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 }  // namespace
 
-ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString& file_name, QWidget* parent)
-    : QDialog(parent), rows_(rows), plan_(std::move(plan)) {
+ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString& file_name, QWidget* parent,
+                           std::size_t room)
+    : QDialog(parent), rows_(rows), plan_(std::move(plan)), room_(std::max<std::size_t>(room, 1)) {
   setWindowTitle(QStringLiteral("Import Analyses - ") + file_name);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Where each column of %1 goes:").arg(file_name), this));
+  auto* where = new QLabel(QStringLiteral("Where each column of %1 goes:").arg(file_name), this);
+  where->setWordWrap(true);
+  layout->addWidget(where);
   preview_ = new QTableWidget(preview_rows + 1, static_cast<int>(plan_.columns.size()), this);
   QStringList headings;
   for (const SourceColumn& c : plan_.columns) headings << QString::fromStdString(c.heading);
   preview_->setHorizontalHeaderLabels(headings);
-  QStringList row_labels{QStringLiteral("to")};
-  for (int r = 1; r <= preview_rows; ++r) row_labels << QString::number(r);
-  preview_->setVerticalHeaderLabels(row_labels);
+  preview_->setVerticalHeaderItem(0, new QTableWidgetItem(QStringLiteral("to")));
   preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (std::size_t i = 0; i < plan_.columns.size(); ++i) {
     auto* box = new QComboBox(preview_);
@@ -49,41 +81,208 @@ ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString
     preview_->setCellWidget(0, static_cast<int>(i), box);
     boxes_.push_back(box);
   }
-  preview_->resizeColumnsToContents();
-  layout->addWidget(preview_, 1);
+  layout->addWidget(preview_, 3);
+
+  // Shown only while the file holds more analyses than the table.
+  room_panel_ = new QWidget(this);
+  auto* room_layout = new QVBoxLayout(room_panel_);
+  room_layout->setContentsMargins(0, 0, 0, 0);
+  room_label_ = new QLabel(room_panel_);
+  room_label_->setWordWrap(true);
+  QFont warning = room_label_->font();
+  warning.setBold(true);
+  room_label_->setFont(warning);
+  room_layout->addWidget(room_label_);
+  auto* choice = new QHBoxLayout;
+  auto* from = new QLabel(QStringLiteral("Place from analysis"), room_panel_);
+  choice->addWidget(from);
+  first_box_ = new QSpinBox(room_panel_);
+  first_box_->setMinimum(1);
+  // One step is one table: 1, 301, 601 ... places the file as consecutive data sets.
+  first_box_->setSingleStep(static_cast<int>(std::min<std::size_t>(room_, 1'000'000)));
+  first_box_->setToolTip(
+      QStringLiteral("The first analysis of the file to place in row 1; the arrows step by %1, one table")
+          .arg(room_));
+  from->setBuddy(first_box_);
+  choice->addWidget(first_box_);
+  range_label_ = new QLabel(room_panel_);
+  range_label_->setWordWrap(true);
+  choice->addWidget(range_label_, 1);
+  room_layout->addLayout(choice);
+  connect(first_box_, &QSpinBox::valueChanged, this, [this] {
+    showRoom();
+    showAnalyses();
+  });
+  layout->addWidget(room_panel_);
+
   summary_ = new QLabel(this);
   summary_->setWordWrap(true);
   layout->addWidget(summary_);
   keep_negatives_ = new QCheckBox(QStringLiteral("Keep negative values (below detection) as they are"), this);
   connect(keep_negatives_, &QCheckBox::toggled, this, [this] { refresh(); });
   layout->addWidget(keep_negatives_);
+  details_button_ = new QToolButton(this);
+  details_button_->setCheckable(true);
+  details_button_->setAutoRaise(true);
+  details_button_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  details_button_->setArrowType(Qt::RightArrow);
+  connect(details_button_, &QToolButton::toggled, this, [this](bool open) {
+    details_button_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    details_->setVisible(open);
+  });
+  layout->addWidget(details_button_);
+  details_ = new QListWidget(this);
+  details_->setVisible(false);
+  layout->addWidget(details_, 2);
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons_);
-  shell::fit_to_screen(*this, QSize(900, 420));
   refresh();
+  preview_->resizeColumnsToContents();
+  shell::fit_to_screen(*this, QSize(900, 480));
 }
 
 bool ImportDialog::keepNegatives() const { return keep_negatives_->isChecked(); }
 QString ImportDialog::summary() const { return summary_->text(); }
 bool ImportDialog::canAccept() const { return buttons_->button(QDialogButtonBox::Ok)->isEnabled(); }
+QString ImportDialog::roomText() const { return room_label_->text(); }
+QString ImportDialog::rangeText() const { return range_label_->text(); }
+
+std::size_t ImportDialog::firstAnalysis() const {
+  const std::size_t count = placed_.rows.size();
+  if (count <= room_) return 0;
+  return std::min(static_cast<std::size_t>(std::max(first_box_->value(), 1) - 1), count - 1);
+}
 
 void ImportDialog::refresh() {
-  const ImportedAnalyses placed = analyses();
-  for (int r = 0; r < preview_rows; ++r)
+  // The rows as import_analyses reads them, one by one, so that each analysis keeps the file row it came
+  // from (its ignored columns are shown from there).
+  placed_ = ImportedAnalyses();
+  sources_.clear();
+  below_.clear();
+  if (plan_.refusal.empty() && !plan_.by_position) {
+    AnalysisRow analysis;
+    for (std::size_t r = plan_.heading_row + 1; r < rows_.size(); ++r) {
+      if (import_row(rows_[r], r, plan_, keepNegatives(), placed_, analysis) != RowOutcome::analysis)
+        continue;
+      // A "0" placed from a field that is no number was a marker below detection ("<0.02", "n.d."):
+      // every other field of a placed column is kept as it is or read as a number (a negative one, set to
+      // 0, the import names itself; "-0,03" is a number where the file writes decimal commas).
+      const Fields& fields = rows_[r];
+      for (std::size_t i = 0; i < fields.size() && i < plan_.columns.size(); ++i) {
+        const SourceColumn& column = plan_.columns[i];
+        if (column.role == ColumnRole::ignored || analysis[static_cast<std::size_t>(column.target)] != "0")
+          continue;
+        const std::string_view field = trimmed(fields[i]);
+        if (decimal_number(field) || (plan_.decimal_comma && comma_decimal(field))) continue;
+        if (below_.size() < listed_negatives)
+          below_.push_back("row " + std::to_string(r + 1) + ", " + column.heading + ": " +
+                           std::string(field));
+      }
+      sources_.push_back(r);
+      placed_.rows.push_back(std::move(analysis));
+    }
+  }
+  unnamed_below_ = std::max(0, placed_.below_detection - static_cast<int>(below_.size()));
+  const bool ok = plan_.refusal.empty();
+  summary_->setText(ok ? QString::fromStdString(import_summary(plan_, placed_).front())
+                       : QString::fromStdString(plan_.refusal));
+  buttons_->button(QDialogButtonBox::Ok)->setEnabled(ok && !placed_.rows.empty());
+  showRoom();
+  showAnalyses();
+  showDetails();
+}
+
+// The line on the room and the range the chosen first analysis places, with what is left out.
+void ImportDialog::showRoom() {
+  const std::size_t count = placed_.rows.size();
+  room_panel_->setVisible(count > room_);
+  if (count <= room_) return;
+  {
+    const QSignalBlocker quiet(first_box_);
+    first_box_->setMaximum(static_cast<int>(std::min<std::size_t>(count, 1'000'000'000)));
+  }
+  room_label_->setText(QStringLiteral("%1 analyses: the table holds %2.").arg(count).arg(room_));
+  const std::size_t first = firstAnalysis();
+  const std::size_t end = std::min(count, first + room_);
+  QString text = QStringLiteral("(analyses %1).").arg(span(first + 1, end));
+  QStringList left;
+  if (first > 0) left << span(1, first);
+  if (end < count) left << span(end + 1, count);
+  text += QStringLiteral(" Left out: ") + listed(left);
+  if (first == 0)
+    text += QStringLiteral("; import the file again from analysis %1 to place them.").arg(end + 1);
+  else
+    text += QLatin1Char('.');
+  range_label_->setText(text);
+}
+
+// The first analyses that are placed, as they will be placed; an ignored column shows what the file holds
+// there, greyed.
+void ImportDialog::showAnalyses() {
+  const std::size_t first = firstAnalysis();
+  const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
+  for (int r = 0; r < preview_rows; ++r) {
+    const std::size_t a = first + static_cast<std::size_t>(r);
+    const bool shown = a < placed_.rows.size();
+    auto* label = new QTableWidgetItem(shown ? QString::number(a + 1) : QString());
+    if (shown)
+      label->setToolTip(QStringLiteral("Analysis %1, row %2 of the file: row %3 of the table")
+                            .arg(a + 1)
+                            .arg(sources_[a] + 1)
+                            .arg(r + 1));
+    preview_->setVerticalHeaderItem(r + 1, label);
     for (std::size_t i = 0; i < plan_.columns.size(); ++i) {
       const int target = plan_.columns[i].target;
-      QString text;
-      if (static_cast<std::size_t>(r) < placed.rows.size() && target > 0)
-        text = QString::fromStdString(
-            placed.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(target)]);
-      preview_->setItem(r + 1, static_cast<int>(i), new QTableWidgetItem(text));
+      auto* item = new QTableWidgetItem;
+      if (shown && target > 0) {
+        item->setText(QString::fromStdString(placed_.rows[a][static_cast<std::size_t>(target)]));
+      } else if (shown) {
+        const Fields& fields = rows_[sources_[a]];
+        if (i < fields.size()) item->setText(QString::fromStdString(fields[i]).trimmed());
+        item->setForeground(grey);
+        item->setToolTip(QStringLiteral("Ignored: not placed"));
+      }
+      preview_->setItem(r + 1, static_cast<int>(i), item);
     }
-  const bool ok = plan_.refusal.empty();
-  summary_->setText(ok ? QString::fromStdString(import_summary(plan_, placed).front())
-                       : QString::fromStdString(plan_.refusal));
-  buttons_->button(QDialogButtonBox::Ok)->setEnabled(ok && !placed.rows.empty());
+  }
+}
+
+// The values set to 0 named one by one (the negatives as the import names them, the markers below
+// detection as found above), then the values kept as text and the rows refused; under a button that says
+// how many.
+void ImportDialog::showDetails() {
+  details_->clear();
+  QStringList parts;
+  const auto group = [this](const QString& heading, const std::vector<std::string>& lines, int unnamed,
+                            const char* more) {
+    if (lines.empty() && unnamed == 0) return;
+    auto* head = new QListWidgetItem(heading, details_);
+    QFont bold = head->font();
+    bold.setBold(true);
+    head->setFont(bold);
+    head->setFlags(Qt::ItemIsEnabled);
+    for (const std::string& line : lines) new QListWidgetItem(QString::fromStdString(line), details_);
+    if (unnamed > 0) new QListWidgetItem(QStringLiteral("and %1 more %2").arg(unnamed).arg(more), details_);
+  };
+  const auto negatives = static_cast<std::size_t>(placed_.negatives);
+  const auto below = static_cast<std::size_t>(placed_.below_detection);
+  group(QStringLiteral("Negative values set to 0 (%1)").arg(negatives), placed_.negative,
+        placed_.negatives - static_cast<int>(placed_.negative.size()), "negative values");
+  group(QStringLiteral("Values below detection set to 0 (%1)").arg(below), below_, unnamed_below_,
+        "values below detection");
+  group(QStringLiteral("Values kept as text (%1)").arg(placed_.texts.size()), placed_.texts, 0, "");
+  group(QStringLiteral("Rows refused (%1)").arg(placed_.refused.size()), placed_.refused, 0, "");
+  if (negatives + below > 0)
+    parts << counted(negatives + below, "value", "values") + QStringLiteral(" set to 0");
+  if (!placed_.texts.empty())
+    parts << counted(placed_.texts.size(), "value", "values") + QStringLiteral(" kept as text");
+  if (!placed_.refused.empty())
+    parts << counted(placed_.refused.size(), "row", "rows") + QStringLiteral(" refused");
+  details_button_->setText(QStringLiteral("List ") + listed(parts));
+  details_button_->setVisible(!parts.isEmpty());
+  details_->setVisible(!parts.isEmpty() && details_button_->isChecked());
 }
 
 }  // namespace kolbex::entry

@@ -1,11 +1,17 @@
 // Import Analyses: the menu entry, the preview, and files dropped onto the data entry window.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
 
+#include "entry/analysis_table.h"
 #include "entry/ui/import_dialog.h"
 #include "tests/ui/window_fixture.h"
 
@@ -24,6 +30,20 @@ const std::string probe_export =
     "Comment,SiO2,TiO2,Al2O3,FeO,MnO,MgO,CaO,K2O,Total\n"
     "g1-core,36.7,0.75,21.4,29.9,1.14,0.9,9.02,<0.01,99.8\n"
     "g1-rim,36.9,-0.02,21.2,30.3,1.3,0.8,8.9,0.01,99.4\n";
+
+// `count` analyses named s1, s2 ...: SiO2, Al2O3 and FeO, but MnO alone from analysis `mn_only` on.
+std::string numbered(int count, int mn_only) {
+  std::string text = "Sample,SiO2,Al2O3,FeO,MnO\n";
+  for (int i = 1; i <= count; ++i)
+    text += "s" + std::to_string(i) + (i < mn_only ? ",36.7,21.4,29.9,\n" : ",,,,1.1\n");
+  return text;
+}
+
+QStringList texts(const QListWidget& list) {
+  QStringList out;
+  for (int i = 0; i < list.count(); ++i) out << list.item(i)->text();
+  return out;
+}
 
 }  // namespace
 
@@ -119,6 +139,181 @@ class ImportTest : public QObject {
     QCOMPARE(w.fake.messages.size(), 1);
     QVERIFY2(w.fake.messages[0].contains(QStringLiteral("first 300 of 310")), qPrintable(w.fake.messages[0]));
     QVERIFY(w.fake.details[0].contains(QStringLiteral("kolbex-calc")));
+  }
+
+  // More analyses than the table holds is said before OK, and the first analysis to place is chosen
+  // there (its arrows step one table on), the preview showing the analyses from it: the analyses after
+  // the first 300 become a second data set. A file that fits offers no choice and places from the first.
+  void firstAnalysisToPlace() {
+    Window w;
+    const auto file = w.folder.path() / "many.csv";
+    write(file, numbered(310, 301));
+    QString room, range_first, range_second, range_middle, label_second, sample_second;
+    std::size_t first_second = 0, first_fitting = 1, first_again = 0;
+    bool shown = false, hidden_fitting = false;
+    kolbex::entry::ImportedAnalyses analyses;
+    w.window.setImportPreview([&](ImportDialog& dialog) {
+      shown = dialog.firstBox()->isVisibleTo(&dialog);
+      room = dialog.roomText();
+      range_first = dialog.rangeText();
+      dialog.firstBox()->stepUp();  // 1 + 300
+      range_second = dialog.rangeText();
+      first_second = dialog.firstAnalysis();
+      label_second = dialog.preview()->verticalHeaderItem(1)->text();
+      sample_second = dialog.preview()->item(1, 0)->text();
+      analyses = dialog.analyses();
+      dialog.firstBox()->setValue(51);
+      range_middle = dialog.rangeText();
+      dialog.firstBox()->setValue(301);
+      // Without MnO analyses 301-310 hold no oxide: 300 analyses fit, and nothing is left to choose.
+      dialog.placeBox(4)->setCurrentIndex(0);
+      hidden_fitting = !dialog.firstBox()->isVisibleTo(&dialog);
+      first_fitting = dialog.firstAnalysis();
+      dialog.placeBox(4)->setCurrentIndex(dialog.placeBox(4)->findData(17));  // MnO again
+      first_again = dialog.firstAnalysis();
+      return false;
+    });
+    w.fake.answers = {name_of(file)};
+    w.window.mnuImportAnalyses();
+    QVERIFY(shown);
+    QCOMPARE(room, QStringLiteral("310 analyses: the table holds 300."));
+    QCOMPARE(range_first, QStringLiteral("(analyses 1\u2013300). Left out: 301\u2013310; import the file "
+                                         "again from analysis 301 to place them."));
+    QCOMPARE(range_second, QStringLiteral("(analyses 301\u2013310). Left out: 1\u2013300."));
+    QCOMPARE(range_middle, QStringLiteral("(analyses 51\u2013310). Left out: 1\u201350."));
+    QCOMPARE(first_second, std::size_t{300});
+    QCOMPARE(label_second, QStringLiteral("301"));
+    QCOMPARE(sample_second, QStringLiteral("s301"));
+    QVERIFY(hidden_fitting);
+    QCOMPARE(first_fitting, std::size_t{0});
+    QCOMPARE(first_again, std::size_t{300});
+    // The second data set, as the window places it from the chosen analysis.
+    kolbex::entry::AnalysisTable table(kolbex::entry::AnalysisTable::analysis_rows);
+    QCOMPARE(place_analyses(analyses, table, kolbex::entry::AnalysisTable::analysis_rows, first_second),
+             std::size_t{10});
+    QCOMPARE(table.text(1, 1), std::string("s301"));
+    QCOMPARE(table.text(10, 17), std::string("1.1"));
+    QCOMPARE(table.text(11, 1), std::string());
+
+    write(file, numbered(300, 301));
+    bool choice = true;
+    w.window.setImportPreview([&](ImportDialog& dialog) {
+      choice = dialog.firstBox()->isVisibleTo(&dialog);
+      first_fitting = dialog.firstAnalysis();
+      return false;
+    });
+    w.fake.answers = {name_of(file)};
+    w.window.mnuImportAnalyses();
+    QVERIFY(!choice);
+    QCOMPARE(first_fitting, std::size_t{0});
+  }
+
+  // An ignored column shows what the file holds there, greyed, as soon as it is ignored; placed again, it
+  // shows what is placed.
+  void ignoredColumnsShown() {
+    Window w;
+    const auto file = w.folder.path() / "probe.csv";
+    write(file, probe_export);
+    QStringList ignored, placed;
+    QBrush grey;
+    bool greyed = false, plain = false;
+    w.window.setImportPreview([&](ImportDialog& dialog) {
+      QTableWidget& p = *dialog.preview();
+      grey = dialog.palette().brush(QPalette::Disabled, QPalette::Text);
+      dialog.placeBox(0)->setCurrentIndex(0);  // Comment: ignore
+      dialog.placeBox(2)->setCurrentIndex(0);  // TiO2: ignore
+      // K2O, Total and the two just ignored, in row 1 and row 2 of the preview
+      for (const int c : {8, 9, 0, 2}) ignored << p.item(1, c)->text() << p.item(2, c)->text();
+      greyed = p.item(1, 8)->foreground() == grey && p.item(2, 2)->foreground() == grey;
+      dialog.placeBox(2)->setCurrentIndex(dialog.placeBox(2)->findData(3));  // TiO2 placed again
+      placed << p.item(1, 2)->text() << p.item(2, 2)->text();
+      plain = p.item(1, 2)->foreground().style() == Qt::NoBrush;
+      return false;
+    });
+    w.fake.answers = {name_of(file)};
+    w.window.mnuImportAnalyses();
+    QCOMPARE(ignored, QStringList({"<0.01", "0.01", "99.8", "99.4", "g1-core", "g1-rim", "0.75", "-0.02"}));
+    QVERIFY(greyed);
+    QCOMPARE(placed, QStringList({"0.75", "0"}));  // the negative set to 0
+    QVERIFY(plain);
+  }
+
+  // Every value set to 0 is named in the list under the summary: negatives, markers below detection (not
+  // those of a refused row nor of an ignored column, and never a plain 0), then the values kept as text
+  // and the rows refused. "-0,03" of a file with decimal commas is a negative, not a marker.
+  void valuesSetToZeroNamed() {
+    struct Case {
+      const char* name;
+      std::string text;
+      QString button;
+      QStringList list;
+    };
+    const Case cases[] = {
+        {"comma-separated",
+         "Sample,SiO2,TiO2,Al2O3,FeO,MnO,K2O\n"
+         "a,36.7,<0.02,21.4,29.9,-0.03,<0.01\n"
+         "b,36.9,n.d.,21.2,30.3,0,0.02\n"
+         "note,,<0.02,,,,\n"
+         "c,37.0,0.1,21.0,see note,-0.02,0.01\n",
+         "List 4 values set to 0, 1 value kept as text and 1 row refused",
+         {"Negative values set to 0 (2)", "row 2, MnO: -0.03", "row 5, MnO: -0.02",
+          "Values below detection set to 0 (2)", "row 2, TiO2: <0.02", "row 3, TiO2: n.d.",
+          "Values kept as text (1)", "row 5, FeO: see note", "Rows refused (1)",
+          "row 4: no oxide above 0: note | <0.02"}},
+        {"decimal commas",
+         "Sample;SiO2;TiO2;Al2O3;FeO;MnO\n"
+         "a;36,7;<0,02;21,4;29,9;-0,03\n"
+         "b;36,9;0,1;21,2;30,3;0,5\n",
+         "List 2 values set to 0",
+         {"Negative values set to 0 (1)", "row 2, MnO: -0.03", "Values below detection set to 0 (1)",
+          "row 2, TiO2: <0,02"}},
+    };
+    for (const Case& c : cases) {
+      Window w;
+      const auto file = w.folder.path() / "values.csv";
+      write(file, c.text);
+      QString button, kept_button;
+      QStringList list, kept;
+      bool closed = false, open = false;
+      w.window.setImportPreview([&](ImportDialog& dialog) {
+        closed = !dialog.details()->isVisibleTo(&dialog);
+        dialog.detailsButton()->click();
+        open = dialog.details()->isVisibleTo(&dialog);
+        button = dialog.detailsButton()->text();
+        list = texts(*dialog.details());
+        dialog.findChild<QCheckBox*>()->setChecked(true);  // keep the negatives
+        kept = texts(*dialog.details());
+        return false;
+      });
+      w.fake.answers = {name_of(file)};
+      w.window.mnuImportAnalyses();
+      QVERIFY2(closed && open, c.name);
+      QCOMPARE(button, c.button);
+      QCOMPARE(list, c.list);
+      // Kept, the negatives are no longer set to 0.
+      QCOMPARE(kept, c.list.mid(c.list.indexOf(QRegularExpression("Values below.*"))));
+    }
+
+    // The import names the first 1000 negatives; the rest are counted.
+    Window w;
+    std::string text = "Sample,SiO2,Al2O3,MnO\n";
+    for (int i = 0; i < 1003; ++i) text += "s,36.7,21.4,-0.01\n";
+    const auto file = w.folder.path() / "negatives.csv";
+    write(file, text);
+    QStringList list;
+    bool offered = false;
+    w.window.setImportPreview([&](ImportDialog& dialog) {
+      list = texts(*dialog.details());
+      offered = !dialog.detailsButton()->isHidden();
+      return false;
+    });
+    w.fake.answers = {name_of(file)};
+    w.window.mnuImportAnalyses();
+    QVERIFY(offered);
+    QCOMPARE(list.size(), 1002);
+    QCOMPARE(list.front(), QStringLiteral("Negative values set to 0 (1003)"));
+    QCOMPARE(list[1000], QStringLiteral("row 1001, MnO: -0.01"));
+    QCOMPARE(list.back(), QStringLiteral("and 3 more negative values"));
   }
 
   // A file that cannot be imported says why and leaves the table as it was.
