@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <memory>
 
 #include "entry/data_set_file.h"
 #include "shell/failure.h"
@@ -353,23 +354,28 @@ bool AnalysisSource::read(const std::function<void(const SourceRow&)>& on_row, b
   s.values = ImportedAnalyses();
   s.values.units_rows = s.kind == InputKind::by_headings ? 0 : units_rows;
 
-  // In the table's layout a row without an analysis is held back until a later row holds one.
+  // In the table's layout a row without an analysis is held back until a later row holds one; a blank row
+  // by its index alone, so that a file's many empty lines cost nothing.
   struct Held {
-    AnalysisRow cells;
+    std::unique_ptr<AnalysisRow> cells;  // null for a blank row
     std::size_t index;
     int reached;
   };
   std::vector<Held> held;
+  const AnalysisRow blank{};
   const auto give_held = [&] {
-    for (const Held& h : held) on_row(SourceRow{RowCells(h.cells), h.index, h.reached, false});
+    for (const Held& h : held)
+      on_row(SourceRow{RowCells(h.cells ? *h.cells : blank), h.index, h.reached, false});
   };
   const auto table_row = [&](const engine::CellSource& cells, std::size_t index, int reached) {
     ++s.rows;
     if (index < first_row_) return;
     if (!engine::holds_analysis(cells, 1)) {
-      Held& h = held.emplace_back(Held{{}, index, reached});
+      Held& h = held.emplace_back(Held{nullptr, index, reached});
+      if (!holds_anything(cells)) return;
+      h.cells = std::make_unique<AnalysisRow>();
       for (int c = 1; c < engine::analysis_column_count; ++c)
-        h.cells[static_cast<std::size_t>(c)] = cells.cell(0, c);
+        (*h.cells)[static_cast<std::size_t>(c)] = cells.cell(0, c);
       return;
     }
     give_held();
