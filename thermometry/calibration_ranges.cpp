@@ -199,6 +199,44 @@ void append_verdict(std::string& out, const RangeFlag& flag) {
 
 }  // namespace
 
+namespace {
+
+void append_scatter(std::string& out, const CalibrationRange& range) {
+  if (is_unbounded(range.scatter_minus)) return;
+  out += "; quoted scatter ";
+  if (range.scatter_minus == range.scatter_plus) {
+    out += "±";
+    append_bound(out, range.scatter_plus);
+  } else {
+    out += "−";
+    append_bound(out, range.scatter_minus);
+    out += "/+";
+    append_bound(out, range.scatter_plus);
+  }
+  out += " °C";
+}
+
+}  // namespace
+
+std::string range_description(const CalibrationRange& range) {
+  std::string out(range.citation);
+  out += ": ";
+  if (!has_published_range(range)) {
+    out += "no published range";
+    return out;
+  }
+  append_conditions(out, range);
+  for (const Limit& l : range.limits) {
+    if (l.quantity == Quantity::none || l.quantity == Quantity::T || l.quantity == Quantity::P) continue;
+    out += "; ";
+    out += quantity_name(l.quantity);
+    out += ' ';
+    append_limit(out, l);
+  }
+  append_scatter(out, range);
+  return out;
+}
+
 std::string range_tooltip(const CalibrationRange& range, const RangeFlag& flag) {
   std::string out(range.citation);
   out += ": ";
@@ -209,19 +247,7 @@ std::string range_tooltip(const CalibrationRange& range, const RangeFlag& flag) 
   append_conditions(out, range);
   out += "; ";
   append_verdict(out, flag);
-  if (!is_unbounded(range.scatter_minus)) {
-    out += "; quoted scatter ";
-    if (range.scatter_minus == range.scatter_plus) {
-      out += "±";
-      append_bound(out, range.scatter_plus);
-    } else {
-      out += "−";
-      append_bound(out, range.scatter_minus);
-      out += "/+";
-      append_bound(out, range.scatter_plus);
-    }
-    out += " °C";
-  }
+  append_scatter(out, range);
   return out;
 }
 

@@ -13,9 +13,8 @@
 
 namespace kolbex::thermometry {
 
-// The mineral a calibration pairs with garnet. A code alone does not name a calibration: TP85 heads both
+// A calibration is named by its partner mineral and code: a code alone does not name one, TP85 heads both
 // Powell's (1985) garnet-clinopyroxene and Perchuk et al.'s (1985) garnet-orthopyroxene thermometer.
-enum class ExchangePair : std::uint8_t { biotite, clinopyroxene, orthopyroxene };
 
 // What a published limit restricts. The garnet fractions are those of GarnetFractions, over
 // S = Mg + Fe2+ + Mn + Ca.
@@ -56,7 +55,7 @@ inline constexpr int max_limits = 5;
 // A calibration's published range. A row without limits is a calibration for which no range was found
 // in its publication: it is never taken to be inside or outside anything.
 struct CalibrationRange {
-  ExchangePair pair;
+  PartnerMineral pair;
   std::string_view code;       // the results column heading
   std::string_view citation;   // authors and year
   std::string_view reference;  // the full reference
@@ -80,7 +79,7 @@ inline constexpr int calibration_range_count = 3 * calibrations_per_pair;
 // publication in `reference`; "abstract" is its published abstract.
 // clang-format off
 inline constexpr std::array<CalibrationRange, calibration_range_count> calibration_ranges = [] {
-  using enum ExchangePair;
+  using enum PartnerMineral;
   using enum Quantity;
   using enum Basis;
   constexpr double _ = unbounded;
@@ -273,15 +272,15 @@ constexpr bool is_well_formed(const CalibrationRange& r) {
 static_assert(std::ranges::all_of(calibration_ranges, is_well_formed));
 
 // The rows of one pair.
-constexpr int rows_of(ExchangePair pair) {
+constexpr int rows_of(PartnerMineral pair) {
   return static_cast<int>(std::ranges::count(calibration_ranges, pair, &CalibrationRange::pair));
 }
-static_assert(rows_of(ExchangePair::biotite) == calibrations_per_pair);
-static_assert(rows_of(ExchangePair::clinopyroxene) == calibrations_per_pair);
-static_assert(rows_of(ExchangePair::orthopyroxene) == calibrations_per_pair);
+static_assert(rows_of(PartnerMineral::biotite) == calibrations_per_pair);
+static_assert(rows_of(PartnerMineral::clinopyroxene) == calibrations_per_pair);
+static_assert(rows_of(PartnerMineral::orthopyroxene) == calibrations_per_pair);
 
 // The row of a calibration, or nullptr for a code the pair does not have.
-constexpr const CalibrationRange* find_calibration_range(ExchangePair pair, std::string_view code) {
+constexpr const CalibrationRange* find_calibration_range(PartnerMineral pair, std::string_view code) {
   for (const CalibrationRange& r : calibration_ranges)
     if (r.pair == pair && r.code == code) return &r;
   return nullptr;
@@ -291,7 +290,7 @@ constexpr const CalibrationRange* find_calibration_range(ExchangePair pair, std:
 // calibration in the table: the two tables name the same ten calibrations. Where a table is a constant
 // (in its own source) this is a static_assert; the tests check all three tables.
 template <class Pair>
-constexpr bool holds_each_code_once(const CalibrationTable<Pair>& table, ExchangePair pair) {
+constexpr bool holds_each_code_once(const CalibrationTable<Pair>& table, PartnerMineral pair) {
   for (const Calibration<Pair>& c : table) {
     int rows = 0;
     for (const CalibrationRange& r : calibration_ranges) rows += r.pair == pair && r.code == c.code;
@@ -349,6 +348,9 @@ std::optional<RangeFlag> range_flag(const CalibrationRange& range, double celsiu
 // The tooltip of a flagged temperature, for example "Ferry & Spear (1978): calibrated 550-800 °C at
 // 2.07 kbar; T 845 °C is above 800 °C". UTF-8.
 std::string range_tooltip(const CalibrationRange& range, const RangeFlag& flag);
+// The range alone, for a heading: "Ferry & Spear (1978): calibrated 550–800 °C at 2.07 kbar; garnet (Ca+Mn)/
+// (Ca+Mn+Fe+Mg) ≤ 0.2; ...; quoted scatter ±50 °C", or "...: no published range".
+std::string range_description(const CalibrationRange& range);
 
 // How a quantity is named in the tooltip and the help ("T", "garnet XCa", ...).
 std::string_view quantity_name(Quantity quantity);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/formula_recalculation.h"
 
 namespace kolbex::thermometry {
+
+// The minerals the exchange thermometers pair with garnet, in the order of their pairs' results columns.
+enum class PartnerMineral : std::uint8_t { biotite, clinopyroxene, orthopyroxene };
 
 // A partner mineral as the thermometers take it: the pressure of the pair (kbar) and the partner's amounts
 // (apfu), biotite on 11 oxygens, the pyroxenes on 6. A pair is calculated only when every one of its values

@@ -8,9 +8,6 @@
 
 namespace kolbex::thermometry {
 
-// The minerals the exchange thermometers pair with garnet.
-enum class PartnerMineral { biotite, clinopyroxene, orthopyroxene };
-
 // One electron-microprobe analysis of a partner mineral, wt%. Fe2O3 is ferric iron measured by another
 // method (wet chemistry, Moessbauer spectroscopy); it counts as measured only when above 0, and FeO is
 // then the ferrous iron alone, otherwise all the iron as FeO. F and Cl are the elements. Any other value

@@ -15,7 +15,7 @@
 namespace kolbex::thermometry {
 namespace {
 
-using enum ExchangePair;
+using enum PartnerMineral;
 using Kind = RangeFlagKind;
 
 // The ten garnet-biotite codes, with a misspelt, a doubled and a foreign one: the completeness check
@@ -95,7 +95,7 @@ TEST(CalibrationRanges, FlagEachKindOnEitherSideOfItsLimit) {
   const RangeComposition unknown;
 
   struct Case {
-    ExchangePair pair;
+    PartnerMineral pair;
     std::string_view code;
     double celsius, kbar;
     RangeComposition composition;
@@ -181,7 +181,7 @@ TEST(CalibrationRanges, TooltipNamesThePublicationItsRangeAndTheLimitPassed) {
   RangeComposition pyrope;
   pyrope.XMg = 0.04;
   struct Case {
-    ExchangePair pair;
+    PartnerMineral pair;
     std::string_view code;
     double celsius, kbar;
     RangeComposition composition;
