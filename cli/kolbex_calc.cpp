@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -31,8 +33,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view usage =
-    "usage: kolbex-calc [--input-pressure] [--ganguly] [--no-headings] [--results FILE] [--workbook FILE]\n"
-    "                   [--diagrams DIR] [--plots DIR] INPUT...\n"
+    "usage: kolbex-calc [--input-pressure] [--ganguly] [--no-headings] [--total-range MIN:MAX]\n"
+    "                   [--results FILE] [--workbook FILE] [--diagrams DIR] [--plots DIR] INPUT...\n"
     "       kolbex-calc --help | --version\n"
     "\n"
     "Recalculates garnet analyses into formulas, allocates the sites, classifies them (Grew et al. 2013),\n"
@@ -59,6 +61,11 @@ constexpr std::string_view usage =
     "  --plots DIR        draw the seventeen diagrams of the last run into DIR as SVG and PNG files\n"
     "                     (created when missing)\n"
     "  --no-headings      read every text INPUT as columns 1 to 64, heading row or not\n"
+    "  --total-range MIN:MAX\n"
+    "                     an analysis total outside MIN to MAX wt% is flagged (default 98:102); the\n"
+    "                     flagged analyses (total, cations on 12 O outside 7.9-8.1, all iron made Fe3+,\n"
+    "                     oxides above 100 wt%, cells that are not plain numbers) are named on standard\n"
+    "                     error\n"
     "  --input-pressure   TT76 and TFS78 use the entered garnet-biotite pressure\n"
     "  --ganguly          use Ganguly's (1979) garnet-clinopyroxene form of TG79 (T =< 1060 oC)\n"
     "  --version          show the version\n"
@@ -83,8 +90,23 @@ struct Arguments {
   fs::path drawer;    // kolbex-draw, which draws them (with --plots only)
   fs::path diagrams = ".";
   bool no_headings = false;  // read every text input in the fixed layout
+  kolbex::results::QualityLimits limits;
   std::vector<Input> inputs;
 };
+
+// "98:102": the range of an analysis total, wt%.
+bool parse_range(std::string_view text, double& min, double& max) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return false;
+  const auto number = [](std::string_view part, double& x) {
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), x);
+    return ec == std::errc() && end == part.data() + part.size() && std::isfinite(x);
+  };
+  double a = 0, b = 0;
+  if (!number(text.substr(0, colon), a) || !number(text.substr(colon + 1), b) || !(a <= b)) return false;
+  min = a, max = b;
+  return true;
+}
 
 int fail(std::string_view message) {
   std::cerr << "kolbex-calc: " << message << '\n';
@@ -188,6 +210,10 @@ int parse(int argc, char** argv, Arguments& args) {
       args.options.ganguly_1979 = true;
     } else if (!options_end && a == "--no-headings") {
       args.no_headings = true;
+    } else if (!options_end && a == "--total-range") {
+      if (i + 1 >= argc || !parse_range(argv[i + 1], args.limits.total_min, args.limits.total_max))
+        return fail("--total-range needs MIN:MAX in wt%, MIN not above MAX (for example 98:102)");
+      ++i;
     } else if (!options_end &&
                (a == "--results" || a == "--diagrams" || a == "--workbook" || a == "--plots")) {
       if (i + 1 >= argc) return fail(std::string(a) + " needs a value\n" + std::string(usage));
@@ -227,22 +253,45 @@ int parse(int argc, char** argv, Arguments& args) {
 
 struct InputRun {
   kolbex::results::RunSummary summary;
-  std::vector<std::string> import_lines;  // what the reading found and did
-  std::string read_error;                 // a file that could not be read again
+  std::vector<std::string> import_lines;   // what the reading found and did
+  std::vector<std::string> quality_lines;  // the analyses flagged, the cells that are not plain numbers
+  std::string read_error;                  // a file that could not be read again
 };
+
+// The flagged analyses named on standard error, up to this many per INPUT; the rest are counted.
+constexpr std::size_t flags_listed = 20;
 
 InputRun run(const Input& input, const Arguments& args, kolbex::results::ResultsStream& output) {
   InputRun result;
+  kolbex::results::QualitySummary quality;
   kolbex::results::AnalysisRun run(
-      args.options, [&output](const kolbex::results::CalculatedAnalysis& a) { output.add(a); },
-      args.diagrams);
-  if (!input.source->read(
-          [&run](const kolbex::entry::SourceRow& row) { run.add(row.cells, 1, row.holds_analysis); }))
+      args.options,
+      [&](const kolbex::results::CalculatedAnalysis& a) {
+        output.add(a);
+        if (!a.quality.empty() && quality.flagged_analyses() < flags_listed)
+          result.quality_lines.push_back("flagged: " +
+                                         kolbex::results::quality_line(a.row, a.input.sample, a.quality));
+        quality.add(a.row, a.input.sample, a.marked, a.quality);
+      },
+      args.diagrams, args.limits);
+  // The file's rows are numbered from 1, as a spreadsheet shows them.
+  const auto add = [&run](const kolbex::entry::SourceRow& row) {
+    run.add(row.cells, static_cast<int>(row.index) + 1, row.holds_analysis);
+  };
+  if (!input.source->read(add))
     result.read_error = input.path.string() + ": " + input.source->reason();
   else if (input.source->summary().analyses == 0)
     result.read_error = input.path.string() + ": no analyses found when it was read again";
   result.summary = run.finish();
   result.import_lines = input.source->summary_lines();
+  if (quality.flagged_analyses() > 0)
+    result.quality_lines.insert(result.quality_lines.begin(),
+                                std::to_string(quality.flagged_analyses()) + " of " +
+                                    std::to_string(input.source->summary().analyses) + " analyses flagged" +
+                                    (quality.flagged_analyses() > flags_listed
+                                         ? ", the first " + std::to_string(flags_listed) + " named below"
+                                         : ""));
+  if (const std::string cells = quality.cells_line(); !cells.empty()) result.quality_lines.push_back(cells);
   return result;
 }
 
@@ -253,8 +302,9 @@ bool run_all(const Arguments& args, std::ostream& out, kolbex::results::ResultsT
   kolbex::results::ResultsStream output(out, kept);
   for (const Input& input : args.inputs) {
     const InputRun result = run(input, args, output);
-    for (const std::string& line : result.import_lines)
-      std::cerr << "kolbex-calc: " << input.path.string() << ": " << line << '\n';
+    for (const auto* lines : {&result.import_lines, &result.quality_lines})
+      for (const std::string& line : *lines)
+        std::cerr << "kolbex-calc: " << input.path.string() << ": " << line << '\n';
     // A diagram file that fails loses its lines but not the run; say so, since no window will.
     for (const fs::path& file : result.summary.unwritten_diagram_files)
       std::cerr << "kolbex-calc: warning: " << input.path.string() << ": the diagram data file "

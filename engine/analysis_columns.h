@@ -142,10 +142,12 @@ inline constexpr std::array<AnalysisColumn, analysis_column_count> analysis_colu
 inline constexpr int sample_column = 1;
 inline constexpr int sio2_column = 2;
 inline constexpr int feo_column = 15;
+inline constexpr int h2o_column = 30;
 inline constexpr int cubic_flag_column = 32;
 static_assert(analysis_columns[sample_column].text == &AnalysisRecord::SampleNo);
 static_assert(analysis_columns[sio2_column].number == &AnalysisRecord::SiO2);
 static_assert(analysis_columns[feo_column].number == &AnalysisRecord::FeO);
+static_assert(analysis_columns[h2o_column].number == &AnalysisRecord::H2O);
 static_assert(analysis_columns[cubic_flag_column].text == &AnalysisRecord::CubicFlag);
 
 // The 43 weight-percent cells: columns 2 to 30 (SiO2 to H2O) and 34 to 47 (La2O3 to Lu2O3).

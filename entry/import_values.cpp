@@ -71,8 +71,7 @@ RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan&
     return RowOutcome::units;
   }
   bool any = false;
-  int below = 0;
-  std::vector<std::string> negatives;
+  std::vector<std::string> below, negatives;
   const std::size_t texts = counts.texts.size();
   for (std::size_t i = 0; i < fields.size() && i < plan.columns.size(); ++i) {
     const SourceColumn& column = plan.columns[i];
@@ -88,7 +87,7 @@ RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan&
     }
     if (below_detection(value)) {
       cell = "0";
-      ++below;
+      below.push_back(row_name(index) + ", " + column.heading + ": " + value);
       continue;
     }
     if (plan.decimal_comma && comma_decimal(value)) std::replace(value.begin(), value.end(), ',', '.');
@@ -114,10 +113,14 @@ RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan&
     counts.refused.push_back(row_name(index) + ": no oxide above 0: " + joined(fields));
     return RowOutcome::refused;
   }
-  counts.below_detection += below;
-  counts.negatives += static_cast<int>(negatives.size());
-  for (std::string& negative : negatives)
-    if (counts.negative.size() < listed_negatives) counts.negative.push_back(std::move(negative));
+  // Named as far as the lists go, counted all.
+  const auto keep = [](std::vector<std::string>& named, std::vector<std::string>& found, int& count) {
+    count += static_cast<int>(found.size());
+    for (std::string& value : found)
+      if (named.size() < listed_values) named.push_back(std::move(value));
+  };
+  keep(counts.below, below, counts.below_detection);
+  keep(counts.negative, negatives, counts.negatives);
   return RowOutcome::analysis;
 }
 
@@ -127,8 +130,10 @@ ImportedAnalyses import_analyses(const FieldRows& rows, const ImportPlan& plan, 
   out.rows.reserve(rows.size() - plan.heading_row - 1);
   AnalysisRow analysis;
   for (std::size_t r = plan.heading_row + 1; r < rows.size(); ++r)
-    if (import_row(rows[r], r, plan, keep_negatives, out, analysis) == RowOutcome::analysis)
+    if (import_row(rows[r], r, plan, keep_negatives, out, analysis) == RowOutcome::analysis) {
       out.rows.push_back(std::move(analysis));
+      out.source_rows.push_back(r);
+    }
   return out;
 }
 

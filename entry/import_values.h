@@ -26,18 +26,21 @@ enum class RowOutcome {
   refused,   // values, but no oxide above 0 (a note, an average's label): listed, never calculated
 };
 
-// How many of the negative values set to 0 are named one by one; the rest are counted.
-inline constexpr std::size_t listed_negatives = 1000;
+// How many of the values set to 0 (negatives, and markers below detection) are named one by one; the rest
+// are counted.
+inline constexpr std::size_t listed_values = 1000;
 
 struct ImportedAnalyses {
   std::vector<AnalysisRow> rows;
-  int below_detection = 0;            // "<0.02", "b.d.l.", "n.d.", "-" and the like, set to 0
-  int negatives = 0;                  // negative values, set to 0 unless kept
-  std::vector<std::string> negative;  // where they were, "row 12, MnO: -0.03"; the first listed_negatives
-  int blank_rows = 0;                 // rows with no value in any placed column, left out
-  int units_rows = 0;                 // units rows below the headings, left out
-  std::vector<std::string> refused;   // rows with values but no oxide above 0, "row 40: Average | 7"
-  std::vector<std::string> texts;     // non-numbers kept as text in a numeric cell, "row, heading: text"
+  int below_detection = 0;               // "<0.02", "b.d.l.", "n.d.", "-" and the like, set to 0
+  std::vector<std::string> below;        // where they were, "row 5, TiO2: <0.02"; the first listed_values
+  int negatives = 0;                     // negative values, set to 0 unless kept
+  std::vector<std::string> negative;     // where they were, "row 12, MnO: -0.03"; the first listed_values
+  std::vector<std::size_t> source_rows;  // of each of `rows`, the file row it came from (0 the first)
+  int blank_rows = 0;                    // rows with no value in any placed column, left out
+  int units_rows = 0;                    // units rows below the headings, left out
+  std::vector<std::string> refused;      // rows with values but no oxide above 0, "row 40: Average | 7"
+  std::vector<std::string> texts;        // non-numbers kept as text in a numeric cell, "row, heading: text"
 };
 
 // One row of the file (row `index` of it, counted from 0) imported by the plan into `analysis`, its values

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/analysis_record.h"
 #include "engine/charge_formula.h"
@@ -10,6 +11,7 @@
 #include "engine/site_allocation.h"
 #include "engine/species_naming.h"
 #include "results/end_members.h"
+#include "results/quality.h"
 #include "thermometry/exchange_inputs.h"
 #include "thermometry/exchange_thermometry.h"
 #include "thermometry/run_options.h"
@@ -92,10 +94,14 @@ AnalysisResult calculate(const AnalysisInput& input, const thermometry::RunOptio
 void calculate_into(const AnalysisInput& input, const thermometry::RunOptions& options,
                     AnalysisResult& result);
 
-// An analysis with its result: what each results row, diagram line and later product is made from.
+// An analysis with its result: what each results row, diagram line and later product is made from; with
+// the cells of its row that are not plain numbers, and the quality flags it raised.
 struct CalculatedAnalysis {
+  int row = 0;  // the row of the table, or of the file, the analysis came from (1 the first)
   AnalysisInput input;
   AnalysisResult result;
+  std::vector<MarkedCell> marked;
+  std::vector<QualityFlag> quality;
 };
 
 }  // namespace kolbex::results

@@ -8,8 +8,10 @@ namespace kolbex::results {
 
 AnalysisRun::AnalysisRun(const thermometry::RunOptions& options,
                          std::function<void(const CalculatedAnalysis&)> on_result,
-                         const std::optional<std::filesystem::path>& diagram_folder)
+                         const std::optional<std::filesystem::path>& diagram_folder,
+                         const QualityLimits& limits)
     : options_(options),
+      limits_(limits),
       on_result_(std::move(on_result)),
       // Every number starts at 0 and every text empty; the rows then overwrite what they compute.
       analysis_(std::make_unique<CalculatedAnalysis>()) {
@@ -18,10 +20,20 @@ AnalysisRun::AnalysisRun(const thermometry::RunOptions& options,
 
 AnalysisRun::~AnalysisRun() = default;
 
-void AnalysisRun::calculate(const engine::AnalysisRecord& record) {
-  analysis_->input = analysis_input(record);
-  calculate_into(analysis_->input, options_, analysis_->result);
-  on_result_(*analysis_);
+void AnalysisRun::read(const engine::CellSource& cells, int row, Row& into) {
+  into.row = row;
+  engine::read_analysis_record(cells, row, into.record);
+  mark_cells(cells, row, into.marked);
+}
+
+void AnalysisRun::calculate(Row& row) {
+  CalculatedAnalysis& a = *analysis_;
+  a.row = row.row;
+  a.input = analysis_input(row.record);
+  calculate_into(a.input, options_, a.result);
+  std::swap(a.marked, row.marked);
+  a.quality = assess_quality(a.input, a.result, a.marked, limits_);
+  on_result_(a);
   if (diagrams_) diagrams_->write_rows(*analysis_);
 }
 
@@ -34,14 +46,14 @@ void AnalysisRun::add(const engine::CellSource& cells, int row, bool holds_analy
   if (!holds_analysis) {
     // Kept back, in a record reused from earlier held rows where there is one.
     if (held_count_ == held_.size()) held_.emplace_back();
-    engine::read_analysis_record(cells, row, held_[held_count_++]);
+    read(cells, row, held_[held_count_++]);
     return;
   }
   for (std::size_t i = 0; i < held_count_; ++i) calculate(held_[i]);
   summary_.blank_row_count += static_cast<int>(held_count_);
   held_count_ = 0;
-  engine::read_analysis_record(cells, row, record_);
-  calculate(record_);
+  read(cells, row, row_);
+  calculate(row_);
   summary_.row_count = rows_;
 }
 
@@ -52,9 +64,11 @@ RunSummary AnalysisRun::finish() {
 
 RunSummary run_calculation(const engine::CellSource& table, int row_limit,
                            const thermometry::RunOptions& options, ResultsTable& results,
-                           const std::optional<std::filesystem::path>& diagram_folder) {
+                           const std::optional<std::filesystem::path>& diagram_folder,
+                           const QualityLimits& limits) {
   AnalysisRun run(
-      options, [&results](const CalculatedAnalysis& analysis) { results.append(analysis); }, diagram_folder);
+      options, [&results](const CalculatedAnalysis& analysis) { results.append(analysis); }, diagram_folder,
+      limits);
   for (int r = 1; r <= row_limit; ++r) run.add(table, r);
   return run.finish();
 }

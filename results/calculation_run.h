@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/analysis_record.h"
+#include "results/quality.h"
 #include "results/results_table.h"
 #include "thermometry/run_options.h"
 
@@ -27,13 +28,14 @@ class DiagramFiles;
 // does, then calculated in its place as an all-zero analysis; rows after the last analysis are never
 // calculated. It is the one place where a failed step keeps the previous row's value: each analysis is
 // calculated with the previous one's result as its fallback (the first with every number 0 and every
-// text empty). Each calculated analysis goes to `on_result` and, given a folder, its lines to the thirteen
-// diagram data files there.
+// text empty). Each calculated analysis, with its marked cells and quality flags (by `limits`), goes to
+// `on_result` and, given a folder, its lines to the thirteen diagram data files there.
 class AnalysisRun {
  public:
   AnalysisRun(const thermometry::RunOptions& options,
               std::function<void(const CalculatedAnalysis&)> on_result,
-              const std::optional<std::filesystem::path>& diagram_folder = std::nullopt);
+              const std::optional<std::filesystem::path>& diagram_folder = std::nullopt,
+              const QualityLimits& limits = {});
   ~AnalysisRun();
   AnalysisRun(const AnalysisRun&) = delete;
   AnalysisRun& operator=(const AnalysisRun&) = delete;
@@ -46,14 +48,21 @@ class AnalysisRun {
   RunSummary finish();
 
  private:
-  void calculate(const engine::AnalysisRecord& record);
+  struct Row {
+    int row = 0;
+    engine::AnalysisRecord record;
+    std::vector<MarkedCell> marked;
+  };
+  void read(const engine::CellSource& cells, int row, Row& into);
+  void calculate(Row& row);
 
   thermometry::RunOptions options_;
+  QualityLimits limits_;
   std::function<void(const CalculatedAnalysis&)> on_result_;
   std::unique_ptr<CalculatedAnalysis> analysis_;  // the last one calculated: the next one's fallback
   std::unique_ptr<DiagramFiles> diagrams_;
-  engine::AnalysisRecord record_;
-  std::vector<engine::AnalysisRecord> held_;  // rows without an analysis since the last one that had
+  Row row_;
+  std::vector<Row> held_;  // rows without an analysis since the last one that had
   std::size_t held_count_ = 0;
   int rows_ = 0;
   RunSummary summary_;
@@ -64,6 +73,7 @@ class AnalysisRun {
 // results row to `results`, and, given a folder, its lines to the thirteen diagram data files there.
 RunSummary run_calculation(const engine::CellSource& table, int row_limit,
                            const thermometry::RunOptions& options, ResultsTable& results,
-                           const std::optional<std::filesystem::path>& diagram_folder = std::nullopt);
+                           const std::optional<std::filesystem::path>& diagram_folder = std::nullopt,
+                           const QualityLimits& limits = {});
 
 }  // namespace kolbex::results

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "thermometry/garnet_biotite.h"
+#include "thermometry/garnet_clinopyroxene.h"
+#include "thermometry/garnet_orthopyroxene.h"
+
 namespace kolbex::results {
 namespace {
 
@@ -279,6 +283,45 @@ constexpr std::array<ResultsColumn, results_column_count> results_columns = std:
     {"TL93]oC)Grt-Opx", 1500, Format::whole, temperature<opx, 9>},  // 187
 });
 // clang-format on
+
+namespace {
+
+template <class Pair>
+std::string_view code_in(const thermometry::CalibrationTable<Pair>& table, int index) {
+  for (const auto& c : table)
+    if (c.column == index) return c.code;
+  return {};
+}
+
+}  // namespace
+
+std::optional<TemperatureColumn> temperature_column(int results_column) {
+  using thermometry::PartnerMineral;
+  for (int p = 0; p < 3; ++p) {
+    const int index = results_column - first_temperature_column[p];
+    if (index < 0 || index >= thermometry::calibrations_per_pair) continue;
+    const auto pair = static_cast<PartnerMineral>(p);
+    const std::string_view code =
+        pair == PartnerMineral::biotite         ? code_in(thermometry::garnet_biotite, index)
+        : pair == PartnerMineral::clinopyroxene ? code_in(thermometry::garnet_clinopyroxene, index)
+                                                : code_in(thermometry::garnet_orthopyroxene, index);
+    return TemperatureColumn{pair, index, code};
+  }
+  return std::nullopt;
+}
+
+int entered_results_column(int c) {
+  using engine::Block;
+  if (c < 1 || c >= engine::analysis_column_count) return -1;
+  switch (engine::analysis_columns[static_cast<std::size_t>(c)].block) {
+    case Block::oxides: return c == engine::h2o_column ? 30 : c - 1;  // "O=F" stands between F and H2O
+    case Block::rare_earths: return 13;
+    case Block::biotite: return c + 93;
+    case Block::clinopyroxene: return c + 103;
+    case Block::orthopyroxene: return c + 113;
+    default: return -1;
+  }
+}
 
 std::optional<engine::Rgb> results_heading_colour(int c) {
   using engine::Block;

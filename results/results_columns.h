@@ -7,6 +7,7 @@
 
 #include "engine/analysis_columns.h"
 #include "results/calculation.h"
+#include "thermometry/calibration_ranges.h"
 
 namespace kolbex::results {
 
@@ -37,6 +38,22 @@ struct ResultsColumn {
 
 inline constexpr int results_column_count = 188;
 extern const std::array<ResultsColumn, results_column_count> results_columns;
+
+// The results column that shows an analysis-table column's value as entered: an oxide its own column (the
+// rare earths that of "Y2O3+REE2O3", where they are summed), a partner-mineral input its column; -1 for
+// every other analysis-table column.
+int entered_results_column(int analysis_column);
+
+// A temperature column: its pair, its place among the pair's ten columns and its calibration's code.
+struct TemperatureColumn {
+  thermometry::PartnerMineral pair;
+  int index;
+  std::string_view code;
+};
+// The temperature shown in a results column, or nothing for any other column.
+std::optional<TemperatureColumn> temperature_column(int results_column);
+// The first results column of each pair's ten temperatures.
+inline constexpr int first_temperature_column[] = {147, 163, 178};
 
 // The background of a heading cell (row 1) in the partner-mineral and thermometer blocks: the partner
 // inputs in their analysis-table block's colour, the temperatures in a deeper one.

@@ -27,10 +27,6 @@ const engine::AnalysisColumn& column_of(int column) {
   return engine::analysis_columns[static_cast<std::size_t>(column)];
 }
 
-// A warning where the reading may surprise, a quieter grey for a deliberate mark of no value.
-const QColor part_read_background(255, 200, 120);
-const QColor marker_text(105, 105, 105);
-
 // The mark of a number cell: its background, text colour, font and tooltip. A painted cell asks for
 // three of these roles; each scans its short text anew, without allocation, and only the cells in view
 // are painted, so the 300 x 65 cells of the table cost nothing while they stay out of view.
@@ -40,9 +36,9 @@ QVariant reading_mark(const std::string& text, int role) {
   if (kind == engine::CellReading::plain) return {};
   const bool marker = kind == engine::CellReading::marker;
   switch (role) {
-    case Qt::BackgroundRole: return marker ? QVariant() : QVariant(QBrush(part_read_background));
+    case Qt::BackgroundRole: return marker ? QVariant() : QVariant(QBrush(shell::warning_background()));
     case Qt::ForegroundRole:
-      return QBrush(marker ? marker_text : shell::readable_text_on(part_read_background));
+      return QBrush(marker ? shell::quiet_text() : shell::readable_text_on(shell::warning_background()));
     case Qt::FontRole:
       if (marker) {
         QFont italic;

@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -31,6 +35,7 @@
 #include "entry/ui/import_dialog.h"
 #include "entry/workbook_import.h"
 #include "results/calculation_run.h"
+#include "results/quality.h"
 #include "results/ui/results_window.h"
 #include "shell/failure.h"
 #include "shell/file_io.h"
@@ -73,7 +78,8 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
       editing_(*model_, desktop.clipboard, report_) {
   setObjectName(QStringLiteral("kkj"));
   setAcceptDrops(true);
-  setWindowTitle(QStringLiteral("K o l b e x") + QString(10, u' '));
+  // "[*]" marks unsaved analyses in the title, as desktop programs do.
+  setWindowTitle(QStringLiteral("K o l b e x[*]") + QString(10, u' '));
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -110,6 +116,17 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
   functions->setAlignment(Qt::AlignCenter);
   functions->setWordWrap(true);  // on a small screen the line wraps rather than widening the window
   startup->addWidget(functions);
+  auto* begin = new QLabel(
+      QStringLiteral(
+          "To begin: File \u25b8 New File (Ctrl+N) to type analyses, Open File (Ctrl+O) for a data "
+          "set, Import Analyses... (Ctrl+Shift+I) for a probe export or a workbook \u2014 or drop a "
+          "file onto this window."),
+      startup_panel_);
+  begin->setObjectName(QStringLiteral("startupHint"));
+  begin->setAlignment(Qt::AlignCenter);
+  begin->setWordWrap(true);
+  startup->addSpacing(12);
+  startup->addWidget(begin);
   startup->addStretch();
   layout->addWidget(startup_panel_, 1);
 
@@ -125,6 +142,15 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
   buildMenus();
   buildToolbar();
   buildStatusBar();
+  // Started from the menu or the home folder, Kolbex works in ~/Kolbex: the status bar says where
+  // garn.tem, garn.dat and the diagram data files go whenever that is not the folder it was started in.
+  std::error_code ec;
+  if (!std::filesystem::equivalent(folder_, std::filesystem::current_path(ec), ec)) {
+    auto* where = new QLabel(QStringLiteral("Files go to ") + QString::fromStdString(folder_.string()), this);
+    where->setObjectName(QStringLiteral("workingFolderPanel"));
+    where->setToolTip(QStringLiteral("The working folder: garn.tem, garn.dat and the diagram data files"));
+    statusBar()->addPermanentWidget(where);
+  }
   // F1 anywhere in the program opens the help.
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   f1->setContext(Qt::ApplicationShortcut);
@@ -236,6 +262,8 @@ void DataEntryWindow::buildMenus() {
       "mnuGanguly79", QKeySequence(QStringLiteral("Ctrl+U")), nullptr);
   mnuGanguly79_->setCheckable(true);
   calculate->addSeparator();
+  entry(calculate, QStringLiteral("Quality Limits..."), "mnuQualityLimits", {},
+        &DataEntryWindow::mnuQualityLimits);
 
   // "About" is a menu title that acts at once; opening "Help" already opens the help.
   QAction* about = menuBar()->addAction(QStringLiteral("About"));
@@ -387,6 +415,7 @@ void DataEntryWindow::refreshUndo() {
   const bool shown = !view_->isHidden();
   mnuEditUndo_->setEnabled(shown && table_.can_undo());
   mnuEditRedo_->setEnabled(shown && table_.can_redo());
+  setWindowModified(hasUnsavedChanges());
 }
 
 bool DataEntryWindow::mayReplaceAnalyses() {
@@ -447,15 +476,31 @@ std::optional<AnalysisSource::Kept> DataEntryWindow::readDataSet(const std::file
   return std::nullopt;
 }
 
-void DataEntryWindow::reportLeftOut(const QString& name, std::size_t placed, std::size_t left_out) {
-  if (left_out == 0) return;
+void DataEntryWindow::reportLeftOut(const QString& name, std::size_t placed, std::size_t before,
+                                    std::size_t after) {
+  if (before + after == 0) return;
+  const std::size_t total = before + placed + after;
+  const auto span = [](std::size_t from, std::size_t to) {
+    return from == to ? QString::number(from) : QStringLiteral("%1\u2013%2").arg(from).arg(to);
+  };
+  QString text;
+  if (before == 0) {
+    text = QStringLiteral("The table holds %1 analyses: the first %2 of %3 were placed and %4 were left out.")
+               .arg(AnalysisTable::analysis_rows)
+               .arg(placed)
+               .arg(total)
+               .arg(after);
+  } else {
+    QString left = span(1, before);
+    if (after > 0) left += QStringLiteral(" and ") + span(before + placed + 1, total);
+    text = QStringLiteral("The table holds %1 analyses: analyses %2 of %3 were placed and %4 were left out.")
+               .arg(AnalysisTable::analysis_rows)
+               .arg(span(before + 1, before + placed))
+               .arg(total)
+               .arg(left);
+  }
   desktop_.messages.show(
-      this,
-      QStringLiteral("The table holds %1 analyses: the first %1 of %2 were placed and %3 were left out.")
-          .arg(placed)
-          .arg(placed + left_out)
-          .arg(left_out),
-      QStringLiteral("kolbex-calc calculates any number of analyses: kolbex-calc %1").arg(name));
+      this, text, QStringLiteral("kolbex-calc calculates any number of analyses: kolbex-calc %1").arg(name));
 }
 
 // New File: an empty table of 300 rows, written to "garn.tem".
@@ -463,11 +508,18 @@ void DataEntryWindow::mnuNewFile() {
   if (mayReplaceAnalyses()) replaceByLoad([this] { newFile(); });
 }
 
-void DataEntryWindow::replaceByLoad(const std::function<void()>& load) {
+void DataEntryWindow::replaceByLoad(const std::function<void()>& load,
+                                    const std::optional<Shown>& shown_before) {
+  const Shown before = shown_before ? *shown_before : shown();
+  const std::uint64_t revision = table_.revision();
   {
     shell::TextGrid::Change change(table_);
     load();
   }
+  // Undoing the load brings back the labels and commands that went with the table before it, and the
+  // saved state; doing it again those after it.
+  if (table_.revision() != revision)
+    loads_[table_.revision()] = {before, shown(), saved_revision_, table_.revision()};
   markSaved();
 }
 
@@ -496,7 +548,7 @@ void DataEntryWindow::mnuOpenFile() {
   openingState();
   const QString name = chooseOpen(data_set_filter);
   if (name.isEmpty()) {
-    replaceByLoad([this] { openDataSet({}, nullptr); });
+    replaceByLoad([this] { openDataSet({}, nullptr); }, before);
     return;
   }
   openPath(name, before);
@@ -575,11 +627,12 @@ void DataEntryWindow::openPath(const QString& name, const Shown& before) {
   if (source.summary().kind == InputKind::data_set) {
     AnalysisSource::Kept kept;
     if (!source.read_into(kept, AnalysisTable::analysis_rows, true)) return failed();
-    replaceByLoad([&] { openDataSet(name, &kept); });
-    reportLeftOut(name, kept.rows.size(), kept.beyond);
+    replaceByLoad([&] { openDataSet(name, &kept); }, before);
+    reportLeftOut(name, kept.rows.size(), 0, kept.beyond);
     return;
   }
   ImportedAnalyses analyses;
+  std::size_t first = 0;  // the first analysis placed, counted from 0: chosen in the preview
   if (source.summary().kind == InputKind::by_headings) {
     FieldRows rows;
     if (!source.field_rows(rows)) return failed();
@@ -587,25 +640,29 @@ void DataEntryWindow::openPath(const QString& name, const Shown& before) {
     ImportDialog dialog(rows, source.summary().plan, QFileInfo(name).fileName(), this);
     if (!(preview_ ? preview_(dialog) : dialog.exec() == QDialog::Accepted)) return;
     analyses = dialog.analyses();
+    first = dialog.firstAnalysis();
   } else {
     AnalysisSource::Kept kept;
     if (!source.read_into(kept, std::numeric_limits<std::size_t>::max(), false)) return failed();
     analyses.rows = std::move(kept.rows);
   }
   constexpr std::size_t room = AnalysisTable::analysis_rows;
-  replaceByLoad([&] {
-    newFile();
-    openingState();
-    last_dialog_name_ = name;
-    openedState();
-    place_analyses(analyses, table_, room);
-    setElement(EntryElement::workbook_load_entries, false);
-    setElement(EntryElement::toolbar_workbook_load, false);
-    model_->tableChanged();
-    view_->showTableSelection(true);
-    setTitle(QStringLiteral("Data Entry Screen"));
-  });
-  if (analyses.rows.size() > room) reportLeftOut(name, room, analyses.rows.size() - room);
+  std::size_t placed = 0;
+  replaceByLoad(
+      [&] {
+        newFile();
+        openingState();
+        last_dialog_name_ = name;
+        openedState();
+        placed = place_analyses(analyses, table_, room, first);
+        setElement(EntryElement::workbook_load_entries, false);
+        setElement(EntryElement::toolbar_workbook_load, false);
+        model_->tableChanged();
+        view_->showTableSelection(true);
+        setTitle(QStringLiteral("Data Entry Screen"));
+      },
+      before);
+  reportLeftOut(name, placed, first, analyses.rows.size() - first - placed);
 }
 
 // Save As: the table's analysis block to the chosen file, which is replaced only once the whole data set
@@ -670,8 +727,62 @@ void DataEntryWindow::mnuEditInsertRow() {
   if (model_->insertTableRow(table_.current().row)) view_->showTableSelection();
 }
 
-void DataEntryWindow::mnuEditUndo() { editing_.undo(); }
-void DataEntryWindow::mnuEditRedo() { editing_.redo(); }
+void DataEntryWindow::mnuEditUndo() {
+  const auto load = loads_.find(table_.revision());
+  editing_.undo();
+  if (load != loads_.end() && table_.revision() != load->first) {
+    restore(load->second.before);
+    saved_revision_ = load->second.saved_before;
+    refreshUndo();
+  }
+}
+
+void DataEntryWindow::mnuEditRedo() {
+  editing_.redo();
+  if (const auto load = loads_.find(table_.revision()); load != loads_.end()) {
+    restore(load->second.after);
+    saved_revision_ = load->second.saved_after;
+    refreshUndo();
+  }
+}
+
+// The limits of the quality flags, for this session: the analysis total and the cations on 12 oxygens.
+void DataEntryWindow::mnuQualityLimits() {
+  QDialog dialog(this);
+  dialog.setWindowTitle(QStringLiteral("Quality Limits"));
+  auto* form = new QFormLayout(&dialog);
+  const auto spin = [&dialog](double value, double step) {
+    auto* box = new QDoubleSpinBox(&dialog);
+    box->setRange(0, 200);
+    box->setDecimals(2);
+    box->setSingleStep(step);
+    box->setValue(value);
+    return box;
+  };
+  QDoubleSpinBox* total_min = spin(quality_limits_.total_min, 0.5);
+  QDoubleSpinBox* total_max = spin(quality_limits_.total_max, 0.5);
+  QDoubleSpinBox* cations_min = spin(quality_limits_.cations_min, 0.01);
+  QDoubleSpinBox* cations_max = spin(quality_limits_.cations_max, 0.01);
+  form->addRow(QStringLiteral("Analysis total from (wt%)"), total_min);
+  form->addRow(QStringLiteral("to (wt%)"), total_max);
+  form->addRow(QStringLiteral("Cations on 12 O from"), cations_min);
+  form->addRow(QStringLiteral("to"), cations_max);
+  auto* note =
+      new QLabel(QStringLiteral("An analysis outside these is flagged on the Calculation Screen; its "
+                                "numbers are calculated all the same."),
+                 &dialog);
+  note->setWordWrap(true);
+  form->addRow(note);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (!(limits_dialog_ ? limits_dialog_(dialog) : dialog.exec() == QDialog::Accepted)) return;
+  quality_limits_.total_min = std::min(total_min->value(), total_max->value());
+  quality_limits_.total_max = std::max(total_min->value(), total_max->value());
+  quality_limits_.cations_min = std::min(cations_min->value(), cations_max->value());
+  quality_limits_.cations_max = std::max(cations_min->value(), cations_max->value());
+}
 
 void DataEntryWindow::mnuEditCopy() { editing_.copy(); }
 void DataEntryWindow::mnuEditCut() { editing_.cut(); }
@@ -725,9 +836,22 @@ void DataEntryWindow::mnuOpen() {
   window.raise();
   window.activateWindow();
   const thermometry::RunOptions options{mnuInputP_->isChecked(), mnuGanguly79_->isChecked()};
-  results::run_calculation(table_, AnalysisTable::analysis_rows, options, window.table(), folder_);
+  const std::size_t first_new = window.table().row_count();
+  results::run_calculation(table_, AnalysisTable::analysis_rows, options, window.table(), folder_,
+                           quality_limits_);
   window.panel(1)->setText(last_dialog_name_);
   window.showAppendedRows();
+  // What the run found doubtful, said where the user looks next.
+  results::QualitySummary quality;
+  for (std::size_t r = first_new; r < window.table().row_count(); ++r)
+    if (const results::CalculatedAnalysis* a = window.table().calculated(static_cast<int>(r)))
+      quality.add(a->row, a->input.sample, a->marked, a->quality);
+  QStringList said;
+  for (const std::string& line : {quality.flags_line(), quality.cells_line()})
+    if (!line.empty()) said << QString::fromStdString(line);
+  const QString message = said.join(QStringLiteral(" \u2014 "));
+  window.statusBar()->showMessage(message);
+  statusBar()->showMessage(message);
   setTitle(QStringLiteral("Data Entry Screen"));
 }
 

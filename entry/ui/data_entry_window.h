@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "entry/analysis_source.h"
 #include "entry/analysis_table.h"
 #include "entry/command_states.h"
+#include "results/quality.h"
 #include "shell/ui/desktop.h"
 #include "shell/ui/error_report.h"
 #include "shell/ui/grid_commands.h"
@@ -86,6 +88,10 @@ class DataEntryWindow : public QMainWindow {
   void mnu9703e();     // edit Kolbex.xls
   void mnu07Latere();  // edit Kolbex.xlsx
   void mnuImportAnalyses();
+  void mnuQualityLimits();
+  // How the quality-limits dialog is shown; the window tests answer it without a modal loop.
+  void setLimitsDialog(std::function<bool(class QDialog&)> answer) { limits_dialog_ = std::move(answer); }
+  const results::QualityLimits& qualityLimits() const { return quality_limits_; }
   // A file as if dropped onto the window: a data set opens as Open File does, a workbook laid out as the
   // input template loads as the load commands do, anything else is imported by its headings.
   void openDroppedFile(const QString& name);
@@ -116,18 +122,23 @@ class DataEntryWindow : public QMainWindow {
   // Before a command that replaces or ends the analyses: with unsaved changes the user is asked whether
   // to save them. False when the user cancelled, or chose Save and the save did not happen.
   bool mayReplaceAnalyses();
-  void markSaved() { saved_revision_ = table_.revision(); }
-  // Runs a load that replaces the analyses as one undo step; the table then counts as saved.
-  void replaceByLoad(const std::function<void()>& load);
-  void refreshUndo();
-  void newFile();
-  // What a failed open puts back: the title, the file panel, the run's file name, the commands' states.
+  void markSaved() {
+    saved_revision_ = table_.revision();
+    setWindowModified(false);
+  }
+  // What a failed open puts back, and what undoing a load brings back: the title, the file panel, the run's
+  // file name, the commands' states.
   struct Shown {
     QString title, file, run_file_name;
     bool open_to_calculate;
     std::array<bool, entry_element_count> elements;
     std::array<bool, 2> pictures;
   };
+  // Runs a load that replaces the analyses as one undo step; the table then counts as saved. Undoing it
+  // brings back the window as `before` shows it (as it is now, when not given).
+  void replaceByLoad(const std::function<void()>& load, const std::optional<Shown>& before = {});
+  void refreshUndo();
+  void newFile();
   Shown shown() const;
   void restore(const Shown& shown);
   bool elementOn(EntryElement element) const;
@@ -136,7 +147,9 @@ class DataEntryWindow : public QMainWindow {
   std::optional<AnalysisSource::Kept> readDataSet(const std::filesystem::path& path);
   void placeDataSet(const AnalysisSource::Kept& kept, bool emptied_first);
   void openFailed(const std::filesystem::path& path, const AnalysisSource& source);
-  void reportLeftOut(const QString& name, std::size_t placed, std::size_t left_out);
+  // What a load left out of the table: `before` analyses of the file before the `placed` ones, `after`
+  // after them.
+  void reportLeftOut(const QString& name, std::size_t placed, std::size_t before, std::size_t after);
   void loadWorkbookIntoTable(const QString& filter, bool stop_when_cancelled);
   void openingState();
   void openedState();
@@ -201,6 +214,15 @@ class DataEntryWindow : public QMainWindow {
   QAction* mnuInputP_ = nullptr;
   QAction* mnuGanguly79_ = nullptr;
   std::function<bool(ImportDialog&)> preview_;
+  std::function<bool(QDialog&)> limits_dialog_;
+  results::QualityLimits quality_limits_;  // for this session: nothing is stored
+  // The loads that replaced the analyses, by the revision they made: the window as it was before and after,
+  // and the saved revision of each, so that Undo and Redo of a load restore what went with it.
+  struct Load {
+    Shown before, after;
+    std::uint64_t saved_before, saved_after;
+  };
+  std::map<std::uint64_t, Load> loads_;
 };
 
 }  // namespace kolbex::entry

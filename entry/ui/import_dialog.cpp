@@ -38,13 +38,6 @@ QString listed(const QStringList& parts) {
   return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.back();
 }
 
-// A field without the blanks and TABs around it, as the import trims it.
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 QString counted(std::size_t n, const char* one, const char* many) {
   return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
@@ -156,35 +149,7 @@ std::size_t ImportDialog::firstAnalysis() const {
 }
 
 void ImportDialog::refresh() {
-  // The rows as import_analyses reads them, one by one, so that each analysis keeps the file row it came
-  // from (its ignored columns are shown from there).
-  placed_ = ImportedAnalyses();
-  sources_.clear();
-  below_.clear();
-  if (plan_.refusal.empty() && !plan_.by_position) {
-    AnalysisRow analysis;
-    for (std::size_t r = plan_.heading_row + 1; r < rows_.size(); ++r) {
-      if (import_row(rows_[r], r, plan_, keepNegatives(), placed_, analysis) != RowOutcome::analysis)
-        continue;
-      // A "0" placed from a field that is no number was a marker below detection ("<0.02", "n.d."):
-      // every other field of a placed column is kept as it is or read as a number (a negative one, set to
-      // 0, the import names itself; "-0,03" is a number where the file writes decimal commas).
-      const Fields& fields = rows_[r];
-      for (std::size_t i = 0; i < fields.size() && i < plan_.columns.size(); ++i) {
-        const SourceColumn& column = plan_.columns[i];
-        if (column.role == ColumnRole::ignored || analysis[static_cast<std::size_t>(column.target)] != "0")
-          continue;
-        const std::string_view field = trimmed(fields[i]);
-        if (decimal_number(field) || (plan_.decimal_comma && comma_decimal(field))) continue;
-        if (below_.size() < listed_negatives)
-          below_.push_back("row " + std::to_string(r + 1) + ", " + column.heading + ": " +
-                           std::string(field));
-      }
-      sources_.push_back(r);
-      placed_.rows.push_back(std::move(analysis));
-    }
-  }
-  unnamed_below_ = std::max(0, placed_.below_detection - static_cast<int>(below_.size()));
+  placed_ = import_analyses(rows_, plan_, keepNegatives());
   const bool ok = plan_.refusal.empty();
   summary_->setText(ok ? QString::fromStdString(import_summary(plan_, placed_).front())
                        : QString::fromStdString(plan_.refusal));
@@ -230,7 +195,7 @@ void ImportDialog::showAnalyses() {
     if (shown)
       label->setToolTip(QStringLiteral("Analysis %1, row %2 of the file: row %3 of the table")
                             .arg(a + 1)
-                            .arg(sources_[a] + 1)
+                            .arg(placed_.source_rows[a] + 1)
                             .arg(r + 1));
     preview_->setVerticalHeaderItem(r + 1, label);
     for (std::size_t i = 0; i < plan_.columns.size(); ++i) {
@@ -239,7 +204,7 @@ void ImportDialog::showAnalyses() {
       if (shown && target > 0) {
         item->setText(QString::fromStdString(placed_.rows[a][static_cast<std::size_t>(target)]));
       } else if (shown) {
-        const Fields& fields = rows_[sources_[a]];
+        const Fields& fields = rows_[placed_.source_rows[a]];
         if (i < fields.size()) item->setText(QString::fromStdString(fields[i]).trimmed());
         item->setForeground(grey);
         item->setToolTip(QStringLiteral("Ignored: not placed"));
@@ -249,9 +214,8 @@ void ImportDialog::showAnalyses() {
   }
 }
 
-// The values set to 0 named one by one (the negatives as the import names them, the markers below
-// detection as found above), then the values kept as text and the rows refused; under a button that says
-// how many.
+// The values set to 0 named one by one (the negatives and the markers below detection, as the import names
+// them), then the values kept as text and the rows refused; under a button that says how many.
 void ImportDialog::showDetails() {
   details_->clear();
   QStringList parts;
@@ -270,8 +234,8 @@ void ImportDialog::showDetails() {
   const auto below = static_cast<std::size_t>(placed_.below_detection);
   group(QStringLiteral("Negative values set to 0 (%1)").arg(negatives), placed_.negative,
         placed_.negatives - static_cast<int>(placed_.negative.size()), "negative values");
-  group(QStringLiteral("Values below detection set to 0 (%1)").arg(below), below_, unnamed_below_,
-        "values below detection");
+  group(QStringLiteral("Values below detection set to 0 (%1)").arg(below), placed_.below,
+        placed_.below_detection - static_cast<int>(placed_.below.size()), "values below detection");
   group(QStringLiteral("Values kept as text (%1)").arg(placed_.texts.size()), placed_.texts, 0, "");
   group(QStringLiteral("Rows refused (%1)").arg(placed_.refused.size()), placed_.refused, 0, "");
   if (negatives + below > 0)

@@ -64,12 +64,8 @@ class ImportDialog : public QDialog {
   const FieldRows& rows_;
   ImportPlan plan_;
   std::size_t room_;
-  // The analyses as the import reads them, the file row each came from, and the values below detection
-  // set to 0, named ("row 5, TiO2: <0.02"): the import counts those without naming them.
+  // The analyses as the import reads them, with the file row each came from and the values set to 0 named.
   ImportedAnalyses placed_;
-  std::vector<std::size_t> sources_;
-  std::vector<std::string> below_;
-  int unnamed_below_ = 0;
 
   QTableWidget* preview_;
   std::vector<QComboBox*> boxes_;

@@ -5,6 +5,7 @@
 
 #include "results/results_columns.h"
 #include "shell/ui/grid_view.h"
+#include "thermometry/calibration_ranges.h"
 
 namespace kolbex::results {
 namespace {
@@ -46,9 +47,14 @@ constexpr PartnerColumn partner_columns[] = {
     {174, &R::PGrtOpx}, {175, &R::OpxAlTot}, {176, &R::OpxFe2},   {177, &R::OpxMg},
 };
 
+// A partner input's meaning; a thermometer code's publication and published range.
 QString column_tip(int column) {
   for (const PartnerColumn& p : partner_columns)
     if (p.column == column) return partner_heading_tip(p.field);
+  if (const auto t = temperature_column(column))
+    if (const thermometry::CalibrationRange* range = thermometry::find_calibration_range(t->pair, t->code))
+      return QString::fromUtf8(std::string(t->code) + ": " + thermometry::range_description(*range) + "\n" +
+                               std::string(range->reference));
   return {};
 }
 
@@ -58,6 +64,29 @@ QString partner_heading_tip(double R::*field) {
   for (const PartnerHeading& h : partner_headings)
     if (h.field == field) return QString::fromUtf8(h.tip);
   return {};
+}
+
+ResultsTableModel::Mark ResultsTableModel::markAt(int row, int column) const {
+  Mark mark;
+  const CalculatedAnalysis* a = table_.calculated(row);
+  if (!a) return mark;
+  std::string tip;
+  const auto add = [&tip](std::string_view note) {
+    if (!tip.empty()) tip += '\n';
+    tip += note;
+  };
+  for (const QualityFlag& flag : a->quality)
+    if (flag.column == column) {
+      mark.warning = true;
+      add(flag.note);
+    }
+  for (const MarkedCell& cell : a->marked)
+    if (cell.marker && entered_results_column(cell.column) == column) {
+      mark.quiet = true;
+      add("'" + cell.text + "' in the analysis table: a mark of no value, read as 0");
+    }
+  mark.tip = QString::fromStdString(tip);
+  return mark;
 }
 
 ResultsTableModel::ResultsTableModel(ResultsTable& table, QObject* parent)
@@ -78,14 +107,23 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
       return results_columns[static_cast<std::size_t>(column)].format == Format::none
                  ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                  : QVariant(Qt::AlignCenter);
-    case Qt::ToolTipRole: return row == 1 ? column_tip(column) : QVariant();
+    case Qt::ToolTipRole:
+      if (row == 1) return column_tip(column);
+      if (const Mark mark = markAt(row, column); !mark.tip.isEmpty()) return mark.tip;
+      return {};
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
-      if (row == 1)
+      if (row == 1) {
         if (const auto colour = results_heading_colour(column)) {
           const QColor background(colour->red, colour->green, colour->blue);
           return QBrush(role == Qt::BackgroundRole ? background : shell::readable_text_on(background));
         }
+      } else if (const Mark mark = markAt(row, column); mark.warning) {
+        return QBrush(role == Qt::BackgroundRole ? shell::warning_background()
+                                                 : shell::readable_text_on(shell::warning_background()));
+      } else if (mark.quiet && role == Qt::ForegroundRole) {
+        return QBrush(shell::quiet_text());
+      }
       return {};
     default: return {};
   }
@@ -100,6 +138,10 @@ QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation,
   }
   if (role == Qt::DisplayRole) return cellText(section + 1, 0);
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  // The sample column carries what concerns the whole analysis (cations that could not be normalised).
+  if (role == Qt::ToolTipRole || role == Qt::BackgroundRole)
+    if (const Mark mark = markAt(section + 1, 0); mark.warning)
+      return role == Qt::ToolTipRole ? QVariant(mark.tip) : QVariant(QBrush(shell::warning_background()));
   return {};
 }
 

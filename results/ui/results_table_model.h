@@ -13,7 +13,9 @@ QString partner_heading_tip(double engine::AnalysisRecord::*field);
 
 // The results table as a grid model: row 0 (the column numbers) and column 0 (the sample names, "Sample"
 // in row 1) are the header views; alignments and the heading colours of the partner-mineral and
-// thermometer blocks; the partner inputs' meaning as the tooltip of their heading and column number.
+// thermometer blocks; the partner inputs' meaning, and each thermometer's publication and published range,
+// as the tooltip of their heading and column number; an analysis's quality flags on the cells they concern,
+// in a warning colour with what they say as tooltip.
 class ResultsTableModel : public shell::TextGridModel {
   Q_OBJECT
  public:
@@ -26,6 +28,14 @@ class ResultsTableModel : public shell::TextGridModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  // How a results cell is marked: a quality flag (warning), a mark of no value in its analysis row (quiet),
+  // and what the tooltip says.
+  struct Mark {
+    bool warning = false, quiet = false;
+    QString tip;
+  };
+  Mark markAt(int row, int column) const;
+
   ResultsTable& table_;
 };
 

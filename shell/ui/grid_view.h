@@ -63,6 +63,10 @@ QFont narrow_font(double point_size, bool bold = false);
 // The text colour that stays readable on a coloured heading, whatever the desktop's theme: black on a
 // light background, white on a dark one.
 QColor readable_text_on(const QColor& background);
+// The marks of doubtful cells in both grids: a warning background where a reading or a value may surprise,
+// and a quieter grey for a deliberate mark of no value ("n.d.", "<0.01").
+inline QColor warning_background() { return QColor(255, 200, 120); }
+inline QColor quiet_text() { return QColor(105, 105, 105); }
 inline QFont grid_font() { return narrow_font(9.75); }
 
 }  // namespace kolbex::shell

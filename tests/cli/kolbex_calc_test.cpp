@@ -313,10 +313,16 @@ TEST_F(KolbexCalc, ExampleReproducesPublishedCations) {
 // value in some row, and the run leaves the thirteen diagram data files in the current folder.
 TEST_F(KolbexCalc, ExampleFillsEveryColumnAndWritesTheDiagramFiles) {
   ASSERT_EQ(run({KOLBEX_EXAMPLE}), 0) << err_;
-  // Standard error says what was read, and nothing else.
-  EXPECT_EQ(err_, "kolbex-calc: " KOLBEX_EXAMPLE
-                  ": 30 analyses; 270 rows after the last analysis skipped\n"
-                  "kolbex-calc: " KOLBEX_EXAMPLE ": read as a data set file\n");
+  // Standard error says what was read and which analyses are flagged (five of the GEOROC garnets, with
+  // ferric iron, hold more than 8.1 cations before the Fe3+ estimate), and nothing else.
+  const std::vector<std::string> said = split(err_, '\n');
+  const std::string prefix = "kolbex-calc: " KOLBEX_EXAMPLE ": ";
+  ASSERT_GE(said.size(), 4u) << err_;
+  EXPECT_EQ(said[0], prefix + "30 analyses; 270 rows after the last analysis skipped");
+  EXPECT_EQ(said[1], prefix + "read as a data set file");
+  EXPECT_EQ(said[2], prefix + "5 of 30 analyses flagged");
+  for (std::size_t i = 3; i + 1 < said.size(); ++i)
+    EXPECT_EQ(said[i].rfind(prefix + "flagged: row ", 0), 0u) << said[i];
   const auto rows = table();
   const std::set<int> separators = {32, 37, 69, 83, 103, 112, 117, 136, 141, 157, 173};
   for (int c = 0; c < 188; ++c) {
@@ -491,6 +497,32 @@ TEST_F(KolbexCalc, EveryShapeOfExportGivesEveryAnalysisOnce) {
       EXPECT_NE(err_.find(said), std::string::npos) << said << "\n" << err_;
     expect_same_rows(table(), typed);
   }
+}
+
+// Doubtful analyses are named on standard error, the results written all the same: a total outside the
+// range (adjustable), a cell that is not one plain number, an oxide above 100 wt%, a cation deficit.
+TEST_F(KolbexCalc, FlagsDoubtfulAnalyses) {
+  // The DHZ almandine (99.81 wt%, 7.992 cations on 12 O) and three spoilt copies of it.
+  std::ofstream(folder_ / "doubtful.txt", std::ios::binary)
+      << "Sample\tSiO2\tTiO2\tAl2O3\tFeO\tMnO\tMgO\tCaO\n"
+         "good\t36.7\t0.75\t21.4\t29.9\t1.14\t0.9\t9.02\n"
+         "comma\t36,7\t0.75\t21.4\t29.9\t1.14\t0.9\t9.02\n"
+         "low\t18.35\t0.375\t10.7\t14.95\t0.57\t0.45\t4.51\n"
+         "huge\t1e308\t0.75\t21.4\t29.9\t1.14\t0.9\t9.02\n";
+  ASSERT_EQ(run({"doubtful.txt"}), 0) << err_;
+  EXPECT_EQ(table().size(), 2u + 4u);
+  for (const char* said :
+       {"doubtful.txt: 3 of 4 analyses flagged\n",
+        "flagged: row 3 (comma): SiO2 '36,7' is not one plain number: read as 36\n",
+        "flagged: row 4 (low): total 49.91 wt%, outside 98-102 wt%\n",  // 99.81 / 2
+        "flagged: row 5 (huge): SiO2 1E+308 wt%: no oxide of an analysis exceeds 100 wt%\n",
+        "1 cell is not a plain number: row 3 SiO2 '36,7' read as 36\n"})
+    EXPECT_NE(err_.find(said), std::string::npos) << said << "\n" << err_;
+  EXPECT_EQ(err_.find("row 2 (good)"), std::string::npos) << err_;
+  ASSERT_EQ(run({"--total-range", "40:102", "doubtful.txt"}), 0) << err_;
+  EXPECT_EQ(err_.find("total 49.91"), std::string::npos) << err_;
+  EXPECT_EQ(run({"--total-range", "102:98", "doubtful.txt"}), 2);
+  EXPECT_NE(err_.find("--total-range"), std::string::npos);
 }
 
 // The synopsis names every option the list under it explains, and the list every option the synopsis names.

@@ -116,8 +116,9 @@ TEST(Calculation, TheRunAndTheCallGiveTheSameNumbers) {
   for (int r = 1; r <= table.last_analysis_row(); ++r) {
     engine::AnalysisRecord record;
     engine::read_analysis_record(table, r, record);
-    const CalculatedAnalysis called{analysis_input(record),
-                                    calculate(analysis_input(record), {}, AnalysisResult::no_value())};
+    CalculatedAnalysis called;
+    called.input = analysis_input(record);
+    called.result = calculate(called.input, {}, AnalysisResult::no_value());
     const CalculatedAnalysis* run = results.calculated(r + 1);
     ASSERT_NE(run, nullptr);
     SCOPED_TRACE(called.input.sample);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "results/results_columns.h"
 #include "results/ui/results_table_model.h"
 #include "results/ui/results_window.h"
 #include "tests/ui/window_fixture.h"
@@ -184,7 +185,12 @@ class CellMarksTest : public QObject {
       const QString name =
           QStringLiteral("results column %1 showing %2").arg(rc).arg(QString::fromStdString(shown));
       if (!is_partner) {
-        QVERIFY2(tip.isEmpty(), qPrintable(name));
+        // A thermometer code names its publication; no other heading has a tooltip.
+        if (const auto t = kolbex::results::temperature_column(rc))
+          QVERIFY2(tip.startsWith(QString::fromUtf8(t->code.data(), static_cast<int>(t->code.size())) + ": "),
+                   qPrintable(name + ": " + tip));
+        else
+          QVERIFY2(tip.isEmpty(), qPrintable(name));
         continue;
       }
       ++found;

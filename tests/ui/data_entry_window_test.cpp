@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QBrush>
 #include <QClipboard>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
@@ -31,6 +34,7 @@
 #include "entry/ui/import_dialog.h"
 #include "results/ui/results_table_model.h"
 #include "results/ui/results_window.h"
+#include "shell/ui/grid_view.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/text_grid_view.h"
 #include "tests/support/probe_exports.h"
@@ -568,6 +572,117 @@ class DataEntryWindowTest : public QObject {
         w.fake.messages[0].contains(QStringLiteral("the first 300 of 386 were placed and 86 were left out")),
         qPrintable(w.fake.messages[0]));
     QVERIFY(w.fake.details[0].contains(QStringLiteral("kolbex-calc")));
+  }
+
+  // Calculate says what it found doubtful, and the Calculation Screen marks it: a decimal comma typed in
+  // SiO2 (read as 36), half an analysis (a total outside 98-102 wt%, inside once the limits are set to
+  // 40-102), a deliberate "n.d." (a quieter mark, no flag). The DHZ almandine, 99.81 wt%, is sound.
+  void doubtfulAnalysesAreMarked() {
+    Window w;
+    w.click(1);
+    auto& t = w.window.table();
+    const std::pair<int, const char*> dhz[] = {{3, "0.75"}, {8, "21.4"},  {15, "29.9"},
+                                               {16, "0.9"}, {17, "1.14"}, {19, "9.02"}};
+    for (int r : {1, 2, 3}) {
+      t.set_text(r, 1, "g" + std::to_string(r));
+      for (const auto& [c, v] : dhz) t.set_text(r, c, v);
+    }
+    t.set_text(1, 2, "36,7");
+    t.set_text(2, 2, "36.7");
+    t.set_text(2, 4, "n.d.");
+    // g3: half of the almandine, 49.905 wt%; its formula is the whole one's.
+    for (const auto& [c, v] : std::initializer_list<std::pair<int, const char*>>{{2, "18.35"},
+                                                                                 {3, "0.375"},
+                                                                                 {8, "10.7"},
+                                                                                 {15, "14.95"},
+                                                                                 {16, "0.45"},
+                                                                                 {17, "0.57"},
+                                                                                 {19, "4.51"}})
+      t.set_text(3, c, v);
+    w.click(13);
+    const QString said = w.window.statusBar()->currentMessage();
+    QVERIFY2(
+        said.contains(QStringLiteral("2 analyses flagged: row 1 (g1): SiO2 '36,7' is not one plain number")),
+        qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("row 3 (g3): total 49.91 wt%, outside 98-102 wt% \u2014")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("1 cell is not a plain number: row 1 SiO2 '36,7' read as 36")),
+             qPrintable(said));
+    auto* results = w.window.resultsWindow();
+    QCOMPARE(results->statusBar()->currentMessage(), said);
+    const auto& model = results->model();
+    const auto brush = [&](int row, int column) {
+      return model.indexOf({row, column}).data(Qt::BackgroundRole).value<QBrush>().color();
+    };
+    const auto tip = [&](int row, int column) {
+      return model.indexOf({row, column}).data(Qt::ToolTipRole).toString();
+    };
+    QCOMPARE(brush(2, 1), kolbex::shell::warning_background());  // SiO2 of g1
+    QVERIFY(tip(2, 1).contains(QStringLiteral("read as 36")));
+    QCOMPARE(brush(4, 31), kolbex::shell::warning_background());  // the total of g3
+    QVERIFY(tip(4, 31).contains(QStringLiteral("total 49.91 wt%")));
+    QVERIFY(tip(3, 31).isEmpty());                          // g2 is sound
+    QVERIFY(tip(3, 3).contains(QStringLiteral("'n.d.'")));  // ZrO2 of g2: quietly marked
+    QCOMPARE(model.indexOf({3, 3}).data(Qt::ForegroundRole).value<QBrush>().color(),
+             kolbex::shell::quiet_text());
+
+    // Looser limits for the session: the half analysis passes.
+    w.window.setLimitsDialog([](QDialog& dialog) {
+      dialog.findChildren<QDoubleSpinBox*>()[0]->setValue(40);
+      return true;
+    });
+    w.window.mnuQualityLimits();
+    QCOMPARE(w.window.qualityLimits().total_min, 40.0);
+    w.click(13);
+    QVERIFY(!w.window.statusBar()->currentMessage().contains(QStringLiteral("total 49.91")));
+    QVERIFY(w.window.statusBar()->currentMessage().startsWith(QStringLiteral("1 analysis flagged")));
+  }
+
+  // Undoing a load brings back the table and what went with it: the title, the file panel, the
+  // commands, and whether it counts as saved; redoing it the load's. The window title marks unsaved
+  // analyses, and undoing back to the saved state is unchanged again.
+  void undoingALoadRestoresItsWindow() {
+    Window w;
+    const QString example = QString::fromLatin1(KOLBEX_EXAMPLE);
+    w.fake.answers = {example};
+    w.click(2);
+    QVERIFY(!w.window.isWindowModified());
+    w.window.table().set_current({1, 1});
+    w.type("x");
+    QVERIFY(w.window.hasUnsavedChanges());
+    QVERIFY(w.window.isWindowModified());
+    w.window.mnuEditUndo();
+    QVERIFY(!w.window.hasUnsavedChanges());  // back at what was opened
+    QVERIFY(!w.window.isWindowModified());
+    w.click(1);  // New File
+    QCOMPARE(w.window.filePanel()->text(), QStringLiteral("New File"));
+    QCOMPARE(w.text(1, 1), std::string());
+    w.window.mnuEditUndo();
+    QCOMPARE(w.text(1, 1), std::string("DHZ-pyrope"));
+    QCOMPARE(w.window.filePanel()->text(), example);
+    QCOMPARE(w.window.titleText(), QStringLiteral("Data Entry Screen"));
+    QVERIFY(!w.window.hasUnsavedChanges());
+    w.window.mnuEditRedo();
+    QCOMPARE(w.window.filePanel()->text(), QStringLiteral("New File"));
+    QCOMPARE(w.text(1, 1), std::string());
+    // Undoing the first Open goes back to the start-up screen.
+    w.window.mnuEditUndo();
+    w.window.mnuEditUndo();
+    QCOMPARE(w.window.titleText(), QStringLiteral("Start-up Screen"));
+    QVERIFY(w.window.startupPanel()->isVisible());
+    QVERIFY(!w.window.view().isVisible());
+  }
+
+  // The start-up screen says how to begin; the status bar says where the files go when that is not the
+  // folder the program was started in.
+  void startupScreenSaysHowToBegin() {
+    Window w;
+    const auto* hint = w.window.findChild<QLabel*>(QStringLiteral("startupHint"));
+    QVERIFY(hint && hint->isVisible());
+    QVERIFY(hint->text().contains(QStringLiteral("Import Analyses")));
+    const auto* where = w.window.findChild<QLabel*>(QStringLiteral("workingFolderPanel"));
+    QVERIFY(where);  // the test window works in a folder of its own
+    QVERIFY(where->text().contains(QString::fromStdString(w.folder.path().string())));
   }
 
   void exitClosesBothWindows() {

@@ -182,6 +182,7 @@ class GridEditingTest : public QObject {
     auto& t = w.table();
     const int last = t.R() - 1;
     QApplication::clipboard()->setText(QStringLiteral("x\ty\nz\tw\n"));
+    w.results->statusBar()->clearMessage();  // what Calculate found doubtful
     t.select_block({last - 1, 2}, {last - 1, 2});
     w.press(Qt::Key_P);
     QCOMPARE(cell(t, last - 1, 3), std::string("y"));

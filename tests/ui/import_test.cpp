@@ -126,6 +126,25 @@ class ImportTest : public QObject {
   }
 
   // More analyses than the table holds: the first 300 are placed and a message says how many were left.
+  // Analyses 301 to 310 placed as a second data set: the message names what lies before them.
+  void secondDataSetPlaced() {
+    Window w;
+    const auto file = w.folder.path() / "many.csv";
+    write(file, numbered(310, 311));
+    w.window.setImportPreview([](ImportDialog& dialog) {
+      dialog.firstBox()->setValue(301);
+      return true;
+    });
+    w.fake.answers = {name_of(file)};
+    w.window.mnuImportAnalyses();
+    QCOMPARE(w.text(1, 1), std::string("s301"));
+    QCOMPARE(w.text(10, 1), std::string("s310"));
+    QCOMPARE(w.text(11, 1), std::string());
+    QCOMPARE(w.fake.messages,
+             QStringList{QStringLiteral("The table holds 300 analyses: analyses 301\u2013310 of 310 "
+                                        "were placed and 1\u2013300 were left out.")});
+  }
+
   void moreThanTheTableHolds() {
     Window w;
     std::string text = "Sample,SiO2,Al2O3,FeO\n";
