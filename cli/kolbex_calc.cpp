@@ -16,10 +16,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "entry/analysis_source.h"
+#include "entry/partner_import.h"
 #include "results/calculation_run.h"
+#include "results/pairs.h"
 #include "results/results_stream.h"
 #include "results/results_table.h"
 #include "results/workbook_writer.h"
@@ -34,6 +37,8 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: kolbex-calc [--input-pressure] [--ganguly] [--no-headings] [--total-range MIN:MAX]\n"
+    "                   [--partners FILE]... [--pressure KBAR] [--sample-rule RULE] [--pyroxene-fe2]\n"
+    "                   [--pairs FILE] [--pair-summary FILE]\n"
     "                   [--results FILE] [--workbook FILE] [--diagrams DIR] [--plots DIR] INPUT...\n"
     "       kolbex-calc --help | --version\n"
     "\n"
@@ -66,6 +71,27 @@ constexpr std::string_view usage =
     "                     flagged analyses (total, cations on 12 O outside 7.9-8.1, all iron made Fe3+,\n"
     "                     oxides above 100 wt%, cells that are not plain numbers) are named on standard\n"
     "                     error\n"
+    "  --partners FILE    partner analyses (biotite, clinopyroxene, orthopyroxene) as the probe measured\n"
+    "                     them, read by their headings from any file an INPUT can be; may be repeated.\n"
+    "                     An INPUT may hold partner rows itself (a Mineral column: Grt, Bt, Cpx, Opx ...;\n"
+    "                     or wide columns such as \"Bt SiO2\"), and a data set's companion file\n"
+    "                     (NAME.kolbex.csv beside NAME.gsg) is read with it. Without a mineral, a partner\n"
+    "                     is found by its composition. Each garnet is paired within its sample: by a pair\n"
+    "                     key in both rows, else by position (garnet rim with matrix, rim or contact;\n"
+    "                     core with inclusions), else with every partner of its sample. A results row's\n"
+    "                     empty partner columns get the mean of its partners; typed values are kept\n"
+    "  --pressure KBAR    the pressure of every pair that has none of its own (partner or garnet row);\n"
+    "                     a pair without any pressure gets no temperatures\n"
+    "  --sample-rule RULE how a Sample No names its rock sample when no rock sample column does:\n"
+    "                     upto:CHARS (the start up to the first of CHARS; default upto:_ and blank),\n"
+    "                     prefix:N (its first N characters) or whole\n"
+    "  --pyroxene-fe2     a pyroxene without Fe2O3 keeps all Fe as Fe2+ (default: Fe3+ by charge balance\n"
+    "                     to 4 cations, Droop 1987)\n"
+    "  --pairs FILE       write the pairs table: one row per garnet-partner pair, the partner's formula,\n"
+    "                     ln KD and the temperatures, each with its calibration's range flag\n"
+    "  --pair-summary FILE\n"
+    "                     write the median, least and greatest temperature of each calibration per\n"
+    "                     sample, and how many pairs lacked a pressure\n"
     "  --input-pressure   TT76 and TFS78 use the entered garnet-biotite pressure\n"
     "  --ganguly          use Ganguly's (1979) garnet-clinopyroxene form of TG79 (T =< 1060 oC)\n"
     "  --version          show the version\n"
@@ -92,6 +118,12 @@ struct Arguments {
   bool no_headings = false;  // read every text input in the fixed layout
   kolbex::results::QualityLimits limits;
   std::vector<Input> inputs;
+  // Pairing: the partner files, read, with what their reading said; the options; the pairs outputs.
+  std::vector<fs::path> partner_files;
+  std::vector<kolbex::thermometry::PartnerAnalysis> partners;
+  std::vector<std::string> partner_lines;
+  kolbex::results::PairingOptions pairing;
+  fs::path pairs, pair_summary;
 };
 
 // "98:102": the range of an analysis total, wt%.
@@ -106,6 +138,25 @@ bool parse_range(std::string_view text, double& min, double& max) {
   if (!number(text.substr(0, colon), a) || !number(text.substr(colon + 1), b) || !(a <= b)) return false;
   min = a, max = b;
   return true;
+}
+
+// "upto:_ ", "prefix:7", "whole".
+bool parse_sample_rule(std::string_view text, kolbex::thermometry::SampleRule& rule) {
+  rule = {};
+  if (text == "whole") {
+    rule.whole = true;
+    return true;
+  }
+  if (text.starts_with("upto:") && text.size() > 5) {
+    rule.separators = std::string(text.substr(5));
+    return true;
+  }
+  if (text.starts_with("prefix:")) {
+    const std::string_view n = text.substr(7);
+    const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), rule.prefix);
+    return ec == std::errc() && end == n.data() + n.size() && rule.prefix > 0;
+  }
+  return false;
 }
 
 int fail(std::string_view message) {
@@ -214,13 +265,31 @@ int parse(int argc, char** argv, Arguments& args) {
       if (i + 1 >= argc || !parse_range(argv[i + 1], args.limits.total_min, args.limits.total_max))
         return fail("--total-range needs MIN:MAX in wt%, MIN not above MAX (for example 98:102)");
       ++i;
-    } else if (!options_end &&
-               (a == "--results" || a == "--diagrams" || a == "--workbook" || a == "--plots")) {
+    } else if (!options_end && a == "--pressure") {
+      double& P = args.pairing.pressure;
+      const std::string_view v = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), P);
+      if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !std::isfinite(P) || P <= 0)
+        return fail("--pressure needs a pressure in kbar above 0 (for example 6.5)");
+      ++i;
+    } else if (!options_end && a == "--sample-rule") {
+      if (i + 1 >= argc || !parse_sample_rule(argv[i + 1], args.pairing.rule))
+        return fail("--sample-rule needs upto:CHARS, prefix:N or whole");
+      ++i;
+    } else if (!options_end && a == "--pyroxene-fe2") {
+      args.pairing.iron = kolbex::thermometry::PyroxeneIron::all_ferrous;
+    } else if (!options_end && a == "--partners") {
+      if (i + 1 >= argc) return fail("--partners needs a value\n" + std::string(usage));
+      args.partner_files.emplace_back(argv[++i]);
+    } else if (!options_end && (a == "--results" || a == "--diagrams" || a == "--workbook" ||
+                                a == "--plots" || a == "--pairs" || a == "--pair-summary")) {
       if (i + 1 >= argc) return fail(std::string(a) + " needs a value\n" + std::string(usage));
-      (a == "--results"    ? args.results
-       : a == "--workbook" ? args.workbook
-       : a == "--plots"    ? args.plots
-                           : args.diagrams) = argv[++i];
+      (a == "--results"        ? args.results
+       : a == "--workbook"     ? args.workbook
+       : a == "--plots"        ? args.plots
+       : a == "--pairs"        ? args.pairs
+       : a == "--pair-summary" ? args.pair_summary
+                               : args.diagrams) = argv[++i];
     } else if (!options_end && a.starts_with("-") && a != "-") {
       return fail("unknown option " + std::string(a) + "\n" + std::string(usage));
     } else {
@@ -231,11 +300,21 @@ int parse(int argc, char** argv, Arguments& args) {
 
   for (Input& input : args.inputs)
     if (const int status = open_input(input, args.no_headings); status != 0) return status;
+  for (const fs::path& file : args.partner_files) {
+    kolbex::entry::PartnerImport read = kolbex::entry::import_partners(file);
+    if (read.failure != 0) return fail("--partners " + file.string() + ": " + read.reason);
+    for (const std::string& line : read.summary) args.partner_lines.push_back(file.string() + ": " + line);
+    args.partners.insert(args.partners.end(), read.partners.begin(), read.partners.end());
+  }
   std::string why;
   if (!args.results.empty() && !writable_file(args.results, why))
     return fail("--results " + args.results.string() + ": " + why);
   if (!args.workbook.empty() && !writable_file(args.workbook, why))
     return fail("--workbook " + args.workbook.string() + ": " + why);
+  if (!args.pairs.empty() && !writable_file(args.pairs, why))
+    return fail("--pairs " + args.pairs.string() + ": " + why);
+  if (!args.pair_summary.empty() && !writable_file(args.pair_summary, why))
+    return fail("--pair-summary " + args.pair_summary.string() + ": " + why);
   if (!usable_folder(args.diagrams, why)) return fail("--diagrams " + args.diagrams.string() + ": " + why);
   if (!args.plots.empty()) {
     std::error_code ec;
@@ -254,6 +333,7 @@ int parse(int argc, char** argv, Arguments& args) {
 struct InputRun {
   kolbex::results::RunSummary summary;
   std::vector<std::string> import_lines;   // what the reading found and did
+  std::vector<std::string> pairing_lines;  // what the pairing did and could not do
   std::vector<std::string> quality_lines;  // the analyses flagged, the cells that are not plain numbers
   std::string read_error;                  // a file that could not be read again
 };
@@ -261,13 +341,46 @@ struct InputRun {
 // The flagged analyses named on standard error, up to this many per INPUT; the rest are counted.
 constexpr std::size_t flags_listed = 20;
 
-InputRun run(const Input& input, const Arguments& args, kolbex::results::ResultsStream& output) {
+// The garnets of an input and the partners it and the partner files hold, paired. Nothing when there are
+// no partners anywhere, so that a plain input is read once.
+struct InputPairing {
+  std::vector<kolbex::results::PairingGarnet> garnets;
+  kolbex::results::Pairing pairing;
+};
+std::optional<InputPairing> pair_input(const Input& input, const Arguments& args, std::string& read_error) {
+  const kolbex::entry::InputSummary& s = input.source->summary();
+  if (args.partners.empty() && !s.plan.partners && !s.companion) return std::nullopt;
+  InputPairing out;
+  const auto add = [&out](const kolbex::entry::SourceRow& row) {
+    if (!row.holds_analysis) return;
+    out.garnets.push_back({static_cast<int>(row.index) + 1,
+                           std::string(row.cells.cell(0, kolbex::engine::sample_column)),
+                           row.context ? *row.context : kolbex::thermometry::GarnetContext()});
+  };
+  if (!input.source->read(add)) {
+    read_error = input.path.string() + ": " + input.source->reason();
+    return std::nullopt;
+  }
+  std::vector<kolbex::thermometry::PartnerAnalysis> partners = s.values.partners;
+  partners.insert(partners.end(), args.partners.begin(), args.partners.end());
+  out.pairing = kolbex::results::pair_analyses(out.garnets, partners, args.pairing);
+  return out;
+}
+
+InputRun run(const Input& input, const Arguments& args, kolbex::results::ResultsStream& output,
+             std::vector<kolbex::results::PairRow>& pairs) {
   InputRun result;
+  const std::optional<InputPairing> paired = pair_input(input, args, result.read_error);
+  if (!result.read_error.empty()) return result;
+  std::size_t next_garnet = 0;  // the garnet whose results come next
   kolbex::results::QualitySummary quality;
   kolbex::results::AnalysisRun run(
       args.options,
       [&](const kolbex::results::CalculatedAnalysis& a) {
         output.add(a);
+        if (paired && next_garnet < paired->garnets.size() && paired->garnets[next_garnet].row == a.row)
+          kolbex::results::add_pair_rows(a, next_garnet++, paired->pairing, paired->garnets, args.options,
+                                         pairs);
         if (!a.quality.empty() && quality.flagged_analyses() < flags_listed)
           result.quality_lines.push_back("flagged: " +
                                          kolbex::results::quality_line(a.row, a.input.sample, a.quality));
@@ -275,8 +388,13 @@ InputRun run(const Input& input, const Arguments& args, kolbex::results::Results
       },
       args.diagrams, args.limits);
   // The file's rows are numbered from 1, as a spreadsheet shows them.
-  const auto add = [&run](const kolbex::entry::SourceRow& row) {
-    run.add(row.cells, static_cast<int>(row.index) + 1, row.holds_analysis);
+  std::size_t garnet = 0;
+  const auto add = [&](const kolbex::entry::SourceRow& row) {
+    const kolbex::thermometry::PartnerInputs* partners =
+        paired && row.holds_analysis && garnet < paired->pairing.inputs.size()
+            ? &paired->pairing.inputs[garnet++]
+            : nullptr;
+    run.add(row.cells, static_cast<int>(row.index) + 1, row.holds_analysis, partners);
   };
   if (!input.source->read(add))
     result.read_error = input.path.string() + ": " + input.source->reason();
@@ -284,13 +402,19 @@ InputRun run(const Input& input, const Arguments& args, kolbex::results::Results
     result.read_error = input.path.string() + ": no analyses found when it was read again";
   result.summary = run.finish();
   result.import_lines = input.source->summary_lines();
+  if (paired) {
+    result.pairing_lines.push_back(kolbex::results::pairing_line(paired->pairing));
+    for (const std::string& note : paired->pairing.notes) result.pairing_lines.push_back(note);
+  }
   if (quality.flagged_analyses() > 0)
-    result.quality_lines.insert(result.quality_lines.begin(),
-                                std::to_string(quality.flagged_analyses()) + " of " +
-                                    std::to_string(input.source->summary().analyses) + " analyses flagged" +
-                                    (quality.flagged_analyses() > flags_listed
-                                         ? ", the first " + std::to_string(flags_listed) + " named below"
-                                         : ""));
+    result.quality_lines.insert(
+        result.quality_lines.begin(),
+        std::to_string(quality.flagged_analyses()) + " of " +
+            std::to_string(input.source->summary().analyses + input.source->summary().rows_without_analysis) +
+            " analyses flagged" +
+            (quality.flagged_analyses() > flags_listed
+                 ? ", the first " + std::to_string(flags_listed) + " named below"
+                 : ""));
   if (const std::string cells = quality.cells_line(); !cells.empty()) result.quality_lines.push_back(cells);
   return result;
 }
@@ -298,11 +422,12 @@ InputRun run(const Input& input, const Arguments& args, kolbex::results::Results
 // Every run, its results into `out`; the import summaries and the warnings on standard error. False when
 // the results could not be written; `read_failed` when an INPUT could not be read a second time.
 bool run_all(const Arguments& args, std::ostream& out, kolbex::results::ResultsTable* kept,
-             bool& read_failed) {
+             std::vector<kolbex::results::PairRow>& pairs, bool& read_failed) {
   kolbex::results::ResultsStream output(out, kept);
+  for (const std::string& line : args.partner_lines) std::cerr << "kolbex-calc: --partners " << line << '\n';
   for (const Input& input : args.inputs) {
-    const InputRun result = run(input, args, output);
-    for (const auto* lines : {&result.import_lines, &result.quality_lines})
+    const InputRun result = run(input, args, output, pairs);
+    for (const auto* lines : {&result.import_lines, &result.pairing_lines, &result.quality_lines})
       for (const std::string& line : *lines)
         std::cerr << "kolbex-calc: " << input.path.string() << ": " << line << '\n';
     // A diagram file that fails loses its lines but not the run; say so, since no window will.
@@ -329,9 +454,10 @@ int main(int argc, char** argv) {
   if (!args.workbook.empty()) kept.emplace(false);  // the text only: every row is kept for the workbook
   kolbex::results::ResultsTable* keep = kept ? &*kept : nullptr;
   bool read_failed = false;
+  std::vector<kolbex::results::PairRow> pairs;
   if (args.results.empty()) {
     std::ios::sync_with_stdio(false);
-    if (!run_all(args, std::cout, keep, read_failed) || !std::cout.flush()) {
+    if (!run_all(args, std::cout, keep, pairs, read_failed) || !std::cout.flush()) {
       std::cerr << "kolbex-calc: the results could not be written to standard output\n";
       return exit_write_failed;
     }
@@ -344,7 +470,7 @@ int main(int argc, char** argv) {
         error_number = errno;
         return false;
       }
-      const bool written = run_all(args, out, keep, read_failed);
+      const bool written = run_all(args, out, keep, pairs, read_failed);
       out.close();
       if (!written || !out) {
         error_number = errno;
@@ -359,9 +485,25 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The pairs and their summary, as text files and as sheets of the workbook when there are pairs.
+  const kolbex::results::PlainTable pairs_table = kolbex::results::pairs_table(pairs);
+  const kolbex::results::PlainTable summary_table =
+      kolbex::results::pair_summary_table(kolbex::results::summarise_pairs(pairs));
+  for (const auto& [option, path, table] :
+       {std::tuple{"--pairs", &args.pairs, &pairs_table},
+        std::tuple{"--pair-summary", &args.pair_summary, &summary_table}}) {
+    if (path->empty()) continue;
+    std::string error;
+    if (!kolbex::shell::write_file_replacing(*path, kolbex::results::table_text(*table), error)) {
+      std::cerr << "kolbex-calc: " << option << ' ' << error << '\n';
+      return exit_write_failed;
+    }
+  }
   if (kept) {
     std::string error;
-    if (!kolbex::results::write_results_workbook(*kept, args.workbook, error)) {
+    std::vector<kolbex::results::WorkbookSheet> sheets;
+    if (!pairs.empty()) sheets = {{"Pairs", &pairs_table}, {"Pair summary", &summary_table}};
+    if (!kolbex::results::write_results_workbook(*kept, args.workbook, error, nullptr, {}, sheets)) {
       std::cerr << "kolbex-calc: --workbook " << error << '\n';
       return exit_write_failed;
     }

@@ -154,6 +154,9 @@ bool AnalysisSource::open(const std::filesystem::path& path, const OpenOptions& 
     return open_rows(FieldRows(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(first)), later);
   }
   if (data_set || looks_like_data_set(start, whole)) {
+    if (options.partner_file)
+      return fail(shell::failure::invalid_file_format,
+                  "a data set holds garnet analyses: its partner analyses are in its companion file");
     summary_.file = InputFile::data_set;
     summary_.kind = InputKind::data_set;
     summary_.utf8 = false;  // one byte per character, Latin-1
@@ -166,6 +169,16 @@ bool AnalysisSource::open(const std::filesystem::path& path, const OpenOptions& 
     if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
       return fail(shell::failure::invalid_file_format, "the data set file is empty");
     record_ = data_set_record(bytes);
+    // What the data set holds beyond the table's columns, beside it; one that cannot be read is said.
+    Companion companion;
+    bool found = false;
+    if (!read_companion(path, companion, found, error))
+      summary_.companion_problems.push_back(
+          "the companion file could not be read, so no partner analyses, "
+          "rock samples, positions, pair keys or pressures were read: " +
+          error);
+    else if (found)
+      summary_.companion = std::move(companion);
     return check_analyses();
   }
   if (start.find('\0') != std::string::npos)
@@ -196,10 +209,10 @@ bool AnalysisSource::open_text(const std::string& start, bool whole) {
   }
   // A TAB-separated text in the table's layout is read line by line, as pasted text is: no quotes, so a
   // stray quote in a sample name cannot run on.
-  if (separator == '\t') {
+  if (separator == '\t' && !options_.partner_file) {
     std::optional<ImportPlan> plan;
     if (split && !options_.no_headings && has_heading_row(first))
-      plan = plan_import(first, LaterRows(), separator);
+      plan = plan_import(first, LaterRows(), separator, options_.partner_file);
     const bool elements = split && !options_.no_headings && has_element_heading_row(first);
     if (!split || (!plan && !elements) || (plan && plan->by_position)) {
       delimited_.reset();
@@ -227,16 +240,25 @@ bool AnalysisSource::open_text(const std::string& start, bool whole) {
 
 bool AnalysisSource::open_rows(const FieldRows& first, const LaterRows& later) {
   const bool workbook = summary_.file == InputFile::workbook;
+  if (options_.partner_file && (options_.no_headings || !has_heading_row(first)))
+    return fail(shell::failure::invalid_file_format,
+                "a file of partner analyses is read by its headings, and no row among its first 20 names "
+                "three oxides (SiO2, Al2O3, FeO ...)");
   const char separator = workbook ? '\t' : summary_.separator;
   if (!options_.no_headings && has_element_heading_row(first))
     return fail(shell::failure::invalid_file_format, std::string(element_percent_refusal));
   if (!options_.no_headings && has_heading_row(first)) {
-    ImportPlan plan = plan_import(first, later, separator);
+    ImportPlan plan = plan_import(first, later, separator, options_.partner_file);
     summary_.heading_row = plan.heading_row + 1;
     summary_.rows_above_headings = plan.heading_row;
     if (!plan.by_position) {
       if (!plan.refusal.empty()) return fail(shell::failure::invalid_file_format, plan.refusal);
       summary_.kind = InputKind::by_headings;
+      contexts_ =
+          plan.partners || std::any_of(plan.columns.begin(), plan.columns.end(), [](const SourceColumn& c) {
+            return c.role == ColumnRole::rock_sample || c.role == ColumnRole::position ||
+                   c.role == ColumnRole::pair_key || c.role == ColumnRole::pressure;
+          });
       summary_.plan = std::move(plan);
       any_analysis_ = true;  // the plan saw one below the headings
       return true;
@@ -365,8 +387,9 @@ bool AnalysisSource::read(const std::function<void(const SourceRow&)>& on_row, b
   const AnalysisRow blank{};
   const auto give_held = [&] {
     for (const Held& h : held)
-      on_row(SourceRow{RowCells(h.cells ? *h.cells : blank), h.index, h.reached, false});
+      on_row(SourceRow{RowCells(h.cells ? *h.cells : blank), h.index, h.reached, false, nullptr});
   };
+  const thermometry::GarnetContext* context = nullptr;  // of the next analysis given
   const auto table_row = [&](const engine::CellSource& cells, std::size_t index, int reached) {
     ++s.rows;
     if (index < first_row_) return;
@@ -382,17 +405,46 @@ bool AnalysisSource::read(const std::function<void(const SourceRow&)>& on_row, b
     s.rows_without_analysis += held.size();
     held.clear();
     ++s.analyses;
-    on_row(SourceRow{cells, index, reached, true});
+    on_row(SourceRow{cells, index, reached, true, context});
   };
 
   bool read = true;
   if (s.kind == InputKind::data_set) {
+    // The companion's garnet rows join the table's rows of the same Sample No; what does not join is said.
+    s.companion_problems.resize(s.companion_problems.empty() || s.companion ? 0 : 1);
+    const std::vector<CompanionGarnet> none;
+    const std::vector<CompanionGarnet>& garnets = s.companion ? s.companion->garnets : none;
+    if (s.companion)
+      for (const PartnerCells& p : s.companion->partners) s.values.partners.push_back(partner_analysis(p));
+    auto next = garnets.begin();
+    std::size_t last_analysis = 0;
     LineCells cells;
     std::string_view line;
     for (std::size_t start = 0, index = 0; shell::next_line(record_, start, line); ++index) {
       cells.set(line, 0);
+      const int row = static_cast<int>(index) + 1;
+      context = nullptr;
+      while (next != garnets.end() && next->row < row) ++next;
+      if (next != garnets.end() && next->row == row) {
+        const std::string_view now = cells.cell(row, engine::sample_column);
+        if (now == next->sample_no)
+          context = &next->context;
+        else
+          s.companion_problems.push_back(
+              "the companion's garnet row " + std::to_string(row) + " was \"" + next->sample_no +
+              "\" and is now \"" + std::string(now) +
+              "\": its rock sample, position, pair key and pressure were not used");
+      }
+      const std::size_t analyses = s.analyses;
       table_row(cells, index, cells.reached());
+      if (s.analyses > analyses) last_analysis = index + 1;
     }
+    for (const CompanionGarnet& g : garnets)
+      if (static_cast<std::size_t>(g.row) > last_analysis)
+        s.companion_problems.push_back("the companion's garnet row " + std::to_string(g.row) + " (\"" +
+                                       g.sample_no + "\") is beyond the last analysis (row " +
+                                       std::to_string(last_analysis) +
+                                       "): its rock sample, position, pair key and pressure were not used");
   } else if (lines_) {
     std::ifstream in;
     std::string reason;
@@ -415,6 +467,7 @@ bool AnalysisSource::read(const std::function<void(const SourceRow&)>& on_row, b
       read = fail(shell::failure::device_io_error, "the file could not be read again as it was");
   } else if (s.kind == InputKind::by_headings) {
     AnalysisRow analysis;
+    thermometry::GarnetContext found;
     read = each_fields([&](std::size_t index, const Fields& fields) {
       ++s.rows;
       if (index <= s.plan.heading_row) return;
@@ -422,7 +475,8 @@ bool AnalysisSource::read(const std::function<void(const SourceRow&)>& on_row, b
           RowOutcome::analysis)
         return;
       ++s.analyses;
-      on_row(SourceRow{RowCells(analysis), index, reached(analysis), true});
+      if (contexts_) found = garnet_context(fields, index, s.plan);
+      on_row(SourceRow{RowCells(analysis), index, reached(analysis), true, contexts_ ? &found : nullptr});
     });
   } else {
     AnalysisRow analysis;
@@ -445,6 +499,7 @@ bool AnalysisSource::read_into(Kept& kept, std::size_t limit, bool every_row) {
           for (int c = 1; c < engine::analysis_column_count; ++c)
             cells[static_cast<std::size_t>(c)] = row.cells.cell(0, c);
           kept.reached.push_back(row.reached);
+          kept.contexts.push_back(row.context ? *row.context : thermometry::GarnetContext());
         } else if (holds_anything(row.cells)) {
           ++kept.beyond;
           kept.analyses_beyond += engine::holds_analysis(row.cells, 1);
@@ -503,6 +558,12 @@ std::vector<std::string> AnalysisSource::summary_lines() const {
              " skipped";
   lines.push_back(first);
   lines.push_back(how);
+  if (s.companion)
+    lines.push_back("its companion file gave " +
+                    plural(s.companion->partners.size(), "partner analysis", "partner analyses") + " and " +
+                    plural(s.companion->garnets.size(), "garnet row", "garnet rows") +
+                    " of rock samples, positions, pair keys and pressures");
+  for (const std::string& problem : s.companion_problems) lines.push_back(problem);
   return lines;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/analysis_record.h"
+#include "entry/companion_file.h"
 #include "entry/delimited_text.h"
 #include "entry/heading_import.h"
 #include "entry/import_values.h"
@@ -37,6 +38,7 @@ struct OpenOptions {
   bool data_set = false;          // the file is a data set, whatever its name and content
   bool analyses_required = true;  // a file without any analysis is refused
   bool keep_negatives = false;    // negative values of an import by headings are kept, not set to 0
+  bool partner_file = false;      // the file is read by its headings for its partner analyses alone
 };
 
 // One row of an input in the analysis table's layout: `cells.cell(row, column)` for columns 1 to 64 (the
@@ -46,6 +48,9 @@ struct SourceRow {
   std::size_t index;    // the row of the file, counted from 0: a line, a sheet row, a data set's line
   int reached;          // the last column the row reached; a data set's cells beyond it keep their text
   bool holds_analysis;  // engine::holds_analysis of the row
+  // What the input says of the analysis beyond the table's columns (its rock sample, position, pair key,
+  // pressure), from the file's columns or a data set's companion; null when it says nothing.
+  const thermometry::GarnetContext* context;
 };
 
 // What became of every row of an input. The counts are complete once the input has been read.
@@ -63,7 +68,12 @@ struct InputSummary {
   // top; 0 without one), and the rows above it.
   std::size_t heading_row = 0, rows_above_headings = 0;
   ImportPlan plan;          // of an import by headings
-  ImportedAnalyses values;  // of an import by headings: the rows skipped or refused, the values cleaned
+  ImportedAnalyses values;  // of an import by headings: the rows skipped or refused, the values cleaned;
+                            // the partner analyses of any input (of a data set, from its companion)
+  // A data set's companion file, when there is one and it could be read; and what did not fit: a companion
+  // that cannot be read, garnet rows of it beyond the last analysis or whose Sample No has changed.
+  std::optional<Companion> companion;
+  std::vector<std::string> companion_problems;
 };
 
 class AnalysisSource {
@@ -87,8 +97,9 @@ class AnalysisSource {
   struct Kept {
     std::vector<AnalysisRow> rows;
     std::vector<int> reached;
-    std::size_t beyond = 0;           // rows beyond the limit that hold anything
-    std::size_t analyses_beyond = 0;  // of which analyses
+    std::vector<thermometry::GarnetContext> contexts;  // of each row; empty where the input says nothing
+    std::size_t beyond = 0;                            // rows beyond the limit that hold anything
+    std::size_t analyses_beyond = 0;                   // of which analyses
   };
   bool read_into(Kept& kept, std::size_t limit, bool every_row);
   // The fields of every row of a text or workbook, for the preview of an import by headings.
@@ -120,6 +131,7 @@ class AnalysisSource {
   std::size_t first_row_ = 0;  // the first row of analyses (below the headings and any units rows)
   std::size_t skip_ = 0;       // leading fields that are no column of the table (a "Row No" column)
   bool any_analysis_ = false;  // found while opening
+  bool contexts_ = false;      // an import whose columns say more of an analysis than the table holds
 };
 
 }  // namespace kolbex::entry

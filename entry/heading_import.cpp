@@ -1,14 +1,17 @@
 #include "entry/heading_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "engine/analysis_columns.h"
 #include "engine/cell_value.h"
 #include "engine/oxide_catalogue.h"
+#include "thermometry/partner_analysis.h"
 
 namespace kolbex::entry {
 namespace {
@@ -77,6 +80,80 @@ const std::map<std::string, int>& own_heading_keys() {
 
 constexpr std::string_view sample_keys[] = {"sample", "sampleno", "samplename", "name",     "comment",
                                             "label",  "id",       "point",      "analysis", "spot"};
+
+// The headings of what the analysis table has no column for, as keys.
+struct ContextKeys {
+  ColumnRole role;
+  std::array<std::string_view, 7> keys;
+};
+constexpr ContextKeys context_keys[] = {
+    {ColumnRole::mineral, {"mineral", "phase", "min", "mineralname", "mineralphase"}},
+    {ColumnRole::rock_sample,
+     {"rock", "rocksample", "specimen", "thinsection", "section", "samplerock", "rockname"}},
+    {ColumnRole::position, {"position", "pos", "location", "setting", "texture", "texturalposition"}},
+    {ColumnRole::pair_key, {"pairkey", "pair", "pairid", "key"}},
+    {ColumnRole::pressure, {"p", "pkbar", "pressure", "pressurekbar"}},
+};
+
+std::optional<ColumnRole> context_role(std::string_view heading) {
+  const std::string key = key_of(heading);
+  for (const ContextKeys& c : context_keys)
+    for (const std::string_view k : c.keys)
+      if (!k.empty() && k == key) return c.role;
+  return std::nullopt;
+}
+
+// The partner oxide a heading names, by its formula ("K2O", "FeO*" as FeO), -1 for none; and whether it is
+// total iron given as Fe2O3, to be converted to FeO.
+std::pair<int, bool> partner_oxide_of(std::string_view heading) {
+  std::string key = key_of(heading);
+  bool total = marks_total(heading);
+  for (const std::string_view suffix : {"total", "tot", "t"})
+    if (key.ends_with(suffix) && (key.starts_with("feo") || key.starts_with("fe2o3")) &&
+        key.size() > suffix.size()) {
+      key.erase(key.size() - suffix.size());
+      total = true;
+      break;
+    }
+  const bool fe2o3_total = total && key == "fe2o3";
+  if (fe2o3_total) key = "feo";
+  for (std::size_t i = 0; i < thermometry::partner_oxide_count; ++i)
+    if (key_of(thermometry::partner_oxide_name(i)) == key) return {static_cast<int>(i), fe2o3_total};
+  return {-1, false};
+}
+
+// A wide row's heading named for its mineral, first or last: "Bt SiO2", "SiO2 (Bt)", "Bt_SiO2". The rest of
+// the heading, and the mineral's abbreviation; the heading itself and no mineral otherwise.
+std::pair<std::string, std::string> qualified(std::string_view heading) {
+  std::vector<std::pair<std::size_t, std::size_t>> tokens;  // [start, end) of the letters and digits
+  for (std::size_t i = 0; i < heading.size();) {
+    if (!std::isalnum(static_cast<unsigned char>(heading[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < heading.size() && std::isalnum(static_cast<unsigned char>(heading[j]))) ++j;
+    tokens.emplace_back(i, j);
+    i = j;
+  }
+  const auto mineral_token =
+      [&](std::pair<std::size_t, std::size_t> t) -> std::optional<thermometry::Mineral> {
+    const std::string_view word = heading.substr(t.first, t.second - t.first);
+    if (!std::all_of(word.begin(), word.end(),
+                     [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
+      return std::nullopt;
+    return thermometry::mineral_named(word);
+  };
+  if (tokens.size() >= 2) {
+    if (const auto m = mineral_token(tokens.front()))
+      return {std::string(heading.substr(tokens[1].first)),
+              std::string(thermometry::mineral_abbreviation(*m))};
+    if (const auto m = mineral_token(tokens.back()))
+      return {std::string(heading.substr(0, tokens[tokens.size() - 2].second)),
+              std::string(thermometry::mineral_abbreviation(*m))};
+  }
+  return {std::string(heading), {}};
+}
 
 std::optional<Place> oxide_place(std::string_view heading) {
   const std::string key = key_of(heading);
@@ -168,7 +245,15 @@ bool is_oxide_role(ColumnRole role) { return role == ColumnRole::oxide || role =
 
 int oxide_names(const Fields& row) {
   int n = 0;
-  for (const std::string& cell : row) n += oxide_place(cell).has_value();
+  for (const std::string& cell : row) {
+    if (oxide_place(cell)) {
+      ++n;
+      continue;
+    }
+    // A wide row's heading named for its mineral: "Grt SiO2", "SiO2 (Bt)".
+    const auto [base, mineral] = qualified(cell);
+    n += !mineral.empty() && (oxide_place(base) || partner_oxide_of(base).first >= 0);
+  }
   return n;
 }
 
@@ -225,7 +310,7 @@ bool has_element_heading_row(const FieldRows& rows) {
   return false;
 }
 
-ImportPlan plan_import(const FieldRows& rows, const LaterRows& later, char separator) {
+ImportPlan plan_import(const FieldRows& rows, const LaterRows& later, char separator, bool partner_file) {
   ImportPlan plan;
   const std::optional<std::size_t> heading = heading_row_of(rows);
   if (!heading) {
@@ -258,16 +343,45 @@ ImportPlan plan_import(const FieldRows& rows, const LaterRows& later, char separ
       if (key_of(names[i]) == sample_keys[k]) sample_column = i, sample_rank = k;
 
   for (std::size_t i = 0; i < names.size(); ++i) {
-    SourceColumn column{std::string(trimmed_view(names[i])), ColumnRole::ignored, 0};
-    if (sample_column == i) {
+    SourceColumn column;
+    column.heading = std::string(trimmed_view(names[i]));
+    // The table's own headings ("P(kbar)Grt-Bt") are never a mineral's wide column.
+    const bool own_heading = own_heading_keys().contains(key_of(column.heading));
+    auto [base, mineral] = own_heading ? std::pair(column.heading, std::string()) : qualified(column.heading);
+    if (mineral == thermometry::mineral_abbreviation(thermometry::Mineral::garnet)) mineral.clear();
+    std::tie(column.partner_oxide, column.partner_fe2o3_total) = partner_oxide_of(base);
+    const std::optional<ColumnRole> context = context_role(base);
+    if (!mineral.empty()) {
+      // A partner's value in a wide row: its oxides and its pressure, never the garnet's.
+      column.mineral = mineral;
+      if (column.partner_oxide >= 0)
+        column.role = ColumnRole::partner_oxide;
+      else if (context == ColumnRole::pressure || context == ColumnRole::position)
+        column.role = *context;
+      else
+        column.mineral.clear();
+    } else if (sample_column == i) {
       column.role = ColumnRole::sample, column.target = engine::sample_column;
-    } else if (const auto place = oxide_place(names[i])) {
+    } else if (const auto place = oxide_place(base)) {
       column.role = place->role, column.target = place->target;
-    } else if (const auto own = own_heading_keys().find(key_of(names[i])); own != own_heading_keys().end()) {
+    } else if (const auto own = own_heading_keys().find(key_of(base)); own != own_heading_keys().end()) {
       column.role = ColumnRole::table_column, column.target = own->second;
+    } else if (context) {
+      column.role = *context;
+    } else if (column.partner_oxide >= 0) {
+      column.role = ColumnRole::partner_oxide;
     }
     plan.columns.push_back(std::move(column));
   }
+  plan.partner_file = partner_file;
+  plan.partners =
+      partner_file || std::any_of(plan.columns.begin(), plan.columns.end(), [](const SourceColumn& c) {
+        return c.role == ColumnRole::mineral || !c.mineral.empty();
+      });
+  // Without partners in the file an oxide only partners hold (K2O in a garnet export) has no place.
+  if (!plan.partners)
+    for (SourceColumn& c : plan.columns)
+      if (c.role == ColumnRole::partner_oxide) c.role = ColumnRole::ignored;
   plan.refusal = shared_place(plan);
 
   // An analysis below the headings: an oxide above 0 in a row there, or in a later row.
@@ -294,12 +408,12 @@ ImportPlan plan_import(const FieldRows& rows, const LaterRows& later, char separ
   return plan;
 }
 
-ImportPlan plan_import(const FieldRows& rows, char separator) {
+ImportPlan plan_import(const FieldRows& rows, char separator, bool partner_file) {
   const std::size_t first = std::min(rows.size(), first_rows_kept);
   LaterRows later;
   for (std::size_t r = first; r < rows.size(); ++r) later.add(rows[r], separator != ',');
   return plan_import(FieldRows(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(first)), later,
-                     separator);
+                     separator, partner_file);
 }
 
 }  // namespace kolbex::entry

@@ -21,14 +21,28 @@ enum class ColumnRole {
   ignored,       // no place in the analysis table; listed
   oxide,         // an oxide of the table, by its formula
   total_fe2o3,   // total iron given as Fe2O3, converted to FeO
-  sample,        // the sample name
+  sample,        // the sample name (Sample No: of a garnet, the label of a partner analysis)
   table_column,  // the cubic flag or a partner-mineral value, by the analysis table's own heading
+  // What the analysis table has no column for, kept beside it:
+  mineral,        // which mineral a row is (Grt, Bt, Cpx, Opx ...)
+  rock_sample,    // the rock sample the analysis belongs to
+  position,       // rim, core, matrix, inclusion, contact
+  pair_key,       // the key that pairs a garnet with its partner
+  pressure,       // the pressure of the pair, kbar
+  partner_oxide,  // an oxide only a partner analysis holds (K2O, BaO, NiO, Cl)
 };
 
 struct SourceColumn {
   std::string heading;  // as the file has it
   ColumnRole role = ColumnRole::ignored;
-  int target = 0;  // the analysis-table column (1 to 64); 0 when ignored
+  int target = 0;  // the analysis-table column (1 to 64); 0 when it has none
+  // The partner oxide the column gives a partner analysis (thermometry::partner_oxide_field), -1 for none;
+  // total iron given as Fe2O3 is converted to FeO there too.
+  int partner_oxide = -1;
+  bool partner_fe2o3_total = false;  // total iron given as Fe2O3, converted to FeO for a partner too
+  // A wide row's column named for its mineral ("Bt SiO2", "SiO2 (Bt)", "Bt_SiO2"): what it gives is that
+  // mineral's, not the garnet's. Empty for the garnet's and for a file of one mineral per row.
+  std::string mineral;
 };
 
 struct ImportPlan {
@@ -38,6 +52,8 @@ struct ImportPlan {
   std::vector<std::size_t> units_rows;  // indices of the units rows directly below it
   std::vector<SourceColumn> columns;    // one per field of the heading row
   bool decimal_comma = false;           // "37,44" is 37.44
+  bool partners = false;                // a column names the mineral of each row, or a column a partner's
+  bool partner_file = false;            // a file read for its partner analyses alone
   bool by_position = false;             // the heading row is the analysis table's own: read as laid out
   std::string refusal;                  // why the file cannot be imported; empty when it can
 };
@@ -53,9 +69,10 @@ bool is_units_row(const Fields& row);
 // first_rows_kept) and what its later rows say. A file without a heading row gets a refusal that says so
 // (the caller may then read it in the analysis table's layout); so does one whose heading row has no
 // analysis below it (no row with an oxide above 0).
-ImportPlan plan_import(const FieldRows& first_rows, const LaterRows& later, char separator);
+ImportPlan plan_import(const FieldRows& first_rows, const LaterRows& later, char separator,
+                       bool partner_file = false);
 // The same for the whole of a file's rows.
-ImportPlan plan_import(const FieldRows& rows, char separator);
+ImportPlan plan_import(const FieldRows& rows, char separator, bool partner_file = false);
 
 // Whether `rows` has a heading row at all (at least three oxide names in one of the first 20 rows).
 bool has_heading_row(const FieldRows& rows);

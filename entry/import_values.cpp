@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "entry/analysis_table.h"
 
@@ -63,6 +65,98 @@ std::string joined(const Fields& fields) {
 
 }  // namespace
 
+namespace {
+
+// A cleaned number of a partner's oxide: markers below detection and (unless kept) negatives are 0, a
+// decimal comma a point; NaN for a text, which leaves the partner without a formula.
+double partner_value(std::string_view field, const ImportPlan& plan, bool keep_negatives) {
+  field = trimmed_view(field);
+  if (field.empty() || below_detection(field)) return 0;
+  std::string value(field);
+  if (plan.decimal_comma && comma_decimal(value)) std::replace(value.begin(), value.end(), ',', '.');
+  const std::optional<double> v = decimal_number(value);
+  if (!v) return std::numeric_limits<double>::quiet_NaN();
+  return *v < 0 && !keep_negatives ? 0 : *v;
+}
+
+// A pressure as given, kbar: a number above 0, else none.
+double pressure_value(std::string_view field, const ImportPlan& plan) {
+  std::string value(trimmed_view(field));
+  if (plan.decimal_comma && comma_decimal(value)) std::replace(value.begin(), value.end(), ',', '.');
+  const std::optional<double> v = decimal_number(value);
+  return v && *v > 0 && std::isfinite(*v) ? *v : thermometry::no_pressure;
+}
+
+std::string_view field_of(const Fields& fields, std::size_t i) {
+  return i < fields.size() ? trimmed_view(fields[i]) : std::string_view();
+}
+
+// The first column of a role (for `mineral`, the one of that mineral's wide columns; empty for the row's
+// own), or the number of columns.
+std::size_t column_of(const ImportPlan& plan, ColumnRole role, std::string_view mineral = {}) {
+  for (std::size_t i = 0; i < plan.columns.size(); ++i)
+    if (plan.columns[i].role == role && plan.columns[i].mineral == mineral) return i;
+  return plan.columns.size();
+}
+
+// What the row's mineral column says: nothing (no such column, or an empty cell), a mineral, or a name
+// that is none of Kolbex's.
+struct RowMineral {
+  std::optional<thermometry::Mineral> mineral;
+  std::string_view unknown;
+};
+RowMineral row_mineral(const Fields& fields, const ImportPlan& plan) {
+  const std::string_view name = field_of(fields, column_of(plan, ColumnRole::mineral));
+  if (name.empty()) return {};
+  if (const auto m = thermometry::mineral_named(name)) return {m, {}};
+  return {std::nullopt, name};
+}
+
+// The analysis of one partner in a row: the row's own columns (`mineral` empty) or one mineral's wide
+// columns.
+thermometry::PartnerAnalysis partner_of_row(const Fields& fields, const ImportPlan& plan, bool keep_negatives,
+                                            std::string_view mineral) {
+  thermometry::PartnerAnalysis p;
+  p.label = std::string(field_of(fields, column_of(plan, ColumnRole::sample)));
+  p.sample = std::string(field_of(fields, column_of(plan, ColumnRole::rock_sample)));
+  p.pair_key = std::string(field_of(fields, column_of(plan, ColumnRole::pair_key)));
+  for (const std::string_view m : {mineral, std::string_view()}) {
+    if (p.position == thermometry::Position::none)
+      p.position = thermometry::position_named(field_of(fields, column_of(plan, ColumnRole::position, m)));
+    if (std::isnan(p.P))
+      p.P = pressure_value(field_of(fields, column_of(plan, ColumnRole::pressure, m)), plan);
+    if (mineral.empty()) break;
+  }
+  for (std::size_t i = 0; i < plan.columns.size() && i < fields.size(); ++i) {
+    const SourceColumn& c = plan.columns[i];
+    if (c.partner_oxide < 0 || c.mineral != mineral || c.role == ColumnRole::ignored) continue;
+    double v = partner_value(fields[i], plan, keep_negatives);
+    if (c.partner_fe2o3_total) v *= feo_per_fe2o3();
+    p.oxides.*thermometry::partner_oxide_field(static_cast<std::size_t>(c.partner_oxide)) = v;
+  }
+  return p;
+}
+
+bool any_oxide(const thermometry::PartnerOxides& oxides) {
+  for (std::size_t i = 0; i < thermometry::partner_oxide_count; ++i)
+    if (const double v = oxides.*thermometry::partner_oxide_field(i); v > 0 || std::isnan(v)) return true;
+  return false;
+}
+
+// The minerals of a plan's wide columns, in their order.
+std::vector<std::string_view> wide_minerals(const ImportPlan& plan) {
+  std::vector<std::string_view> minerals;
+  for (const SourceColumn& c : plan.columns)
+    if (!c.mineral.empty() && std::find(minerals.begin(), minerals.end(), c.mineral) == minerals.end())
+      minerals.push_back(c.mineral);
+  return minerals;
+}
+
+// The key that pairs a wide row's garnet with its partners when the row gives none.
+std::string row_key(std::size_t index) { return "row " + std::to_string(index + 1); }
+
+}  // namespace
+
 RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan& plan, bool keep_negatives,
                       ImportedAnalyses& counts, AnalysisRow& analysis) {
   analysis.fill({});
@@ -71,15 +165,44 @@ RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan&
     return RowOutcome::units;
   }
   bool any = false;
+  for (std::size_t i = 0; i < fields.size() && i < plan.columns.size() && !any; ++i)
+    any = plan.columns[i].role != ColumnRole::ignored && !trimmed_view(fields[i]).empty();
+  if (!any) {
+    ++counts.blank_rows;
+    return RowOutcome::blank;
+  }
+  // A row of a partner mineral, or of a mineral Kolbex has no use for.
+  if (plan.partners) {
+    const RowMineral mineral = row_mineral(fields, plan);
+    if (!mineral.unknown.empty()) {
+      counts.refused.push_back(row_name(index) + ": the mineral \"" + std::string(mineral.unknown) +
+                               "\" is neither a garnet nor a partner (Grt, Bt, Cpx, Opx)");
+      return RowOutcome::refused;
+    }
+    const bool garnet = mineral.mineral == thermometry::Mineral::garnet;
+    if (plan.partner_file && garnet) {
+      ++counts.garnets_in_partner_file;
+      return RowOutcome::blank;
+    }
+    if (plan.partner_file || (mineral.mineral && !garnet)) {
+      thermometry::PartnerAnalysis p = partner_of_row(fields, plan, keep_negatives, {});
+      if (mineral.mineral) p.mineral = thermometry::partner_of(*mineral.mineral);
+      if (!any_oxide(p.oxides)) {
+        counts.refused.push_back(row_name(index) + ": no oxide above 0: " + joined(fields));
+        return RowOutcome::refused;
+      }
+      counts.partners.push_back(std::move(p));
+      return RowOutcome::partner;
+    }
+  }
   std::vector<std::string> below, negatives;
   const std::size_t texts = counts.texts.size();
   for (std::size_t i = 0; i < fields.size() && i < plan.columns.size(); ++i) {
     const SourceColumn& column = plan.columns[i];
-    if (column.role == ColumnRole::ignored) continue;
+    if (column.target == 0) continue;  // ignored, or what the table has no column for
     const std::string_view field = trimmed_view(fields[i]);
     if (field.empty()) continue;
     std::string value(field);
-    any = true;
     auto& cell = analysis[static_cast<std::size_t>(column.target)];
     if (column.role == ColumnRole::sample || column.target == engine::cubic_flag_column) {
       cell = value;
@@ -104,10 +227,6 @@ RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan&
     }
     cell = column.role == ColumnRole::total_fe2o3 ? shortest(*v * feo_per_fe2o3()) : value;
   }
-  if (!any) {
-    ++counts.blank_rows;
-    return RowOutcome::blank;
-  }
   if (!engine::holds_analysis(RowCells(analysis), 1)) {
     counts.texts.resize(texts);
     counts.refused.push_back(row_name(index) + ": no oxide above 0: " + joined(fields));
@@ -121,7 +240,31 @@ RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan&
   };
   keep(counts.below, below, counts.below_detection);
   keep(counts.negative, negatives, counts.negatives);
+  // The partners of a wide row, paired with this garnet by the row's key.
+  for (const std::string_view mineral : wide_minerals(plan)) {
+    thermometry::PartnerAnalysis p = partner_of_row(fields, plan, keep_negatives, mineral);
+    if (!any_oxide(p.oxides)) continue;
+    p.mineral = thermometry::partner_of(*thermometry::mineral_named(mineral));
+    // Its label is the garnet's Sample No, so that a sample found from it is the garnet's.
+    if (p.pair_key.empty()) p.pair_key = row_key(index);
+    counts.partners.push_back(std::move(p));
+  }
   return RowOutcome::analysis;
+}
+
+thermometry::GarnetContext garnet_context(const Fields& fields, std::size_t index, const ImportPlan& plan) {
+  thermometry::GarnetContext g;
+  if (!plan.partners && column_of(plan, ColumnRole::rock_sample) == plan.columns.size() &&
+      column_of(plan, ColumnRole::position) == plan.columns.size() &&
+      column_of(plan, ColumnRole::pair_key) == plan.columns.size() &&
+      column_of(plan, ColumnRole::pressure) == plan.columns.size())
+    return g;
+  g.sample = std::string(field_of(fields, column_of(plan, ColumnRole::rock_sample)));
+  g.position = thermometry::position_named(field_of(fields, column_of(plan, ColumnRole::position)));
+  g.pair_key = std::string(field_of(fields, column_of(plan, ColumnRole::pair_key)));
+  g.P = pressure_value(field_of(fields, column_of(plan, ColumnRole::pressure)), plan);
+  if (g.pair_key.empty() && !wide_minerals(plan).empty()) g.pair_key = row_key(index);
+  return g;
 }
 
 ImportedAnalyses import_analyses(const FieldRows& rows, const ImportPlan& plan, bool keep_negatives) {
@@ -133,6 +276,7 @@ ImportedAnalyses import_analyses(const FieldRows& rows, const ImportPlan& plan, 
     if (import_row(rows[r], r, plan, keep_negatives, out, analysis) == RowOutcome::analysis) {
       out.rows.push_back(std::move(analysis));
       out.source_rows.push_back(r);
+      out.contexts.push_back(garnet_context(rows[r], r, plan));
     }
   return out;
 }
@@ -174,13 +318,35 @@ std::vector<std::string> import_summary(const ImportPlan& plan, const ImportedAn
     } else {
       ++recognised;
     }
-  std::string first = std::to_string(count) + (count == 1 ? " analysis, " : " analyses, ") +
-                      std::to_string(recognised) + " columns recognised, " + std::to_string(ignored.size()) +
-                      " ignored";
+  const std::size_t partners = analyses.partners.size();
+  std::string first =
+      plan.partner_file
+          ? std::to_string(partners) + (partners == 1 ? " partner analysis, " : " partner analyses, ")
+          : std::to_string(count) + (count == 1 ? " analysis, " : " analyses, ");
+  first += std::to_string(recognised) + " columns recognised, " + std::to_string(ignored.size()) + " ignored";
   for (std::size_t i = 0; i < ignored.size(); ++i) first += (i == 0 ? ": " : ", ") + ignored[i];
   const auto counted = [&first](std::size_t n, const char* one, const char* many) {
     if (n > 0) first += "; " + std::to_string(n) + (n == 1 ? one : many);
   };
+  if (!plan.partner_file && partners > 0) {
+    // By mineral: "; 14 partner analyses (12 Bt, 2 Cpx)"; those to be found by composition as "by
+    // composition".
+    std::size_t by[3] = {0, 0, 0}, unnamed = 0;
+    for (const thermometry::PartnerAnalysis& p : analyses.partners)
+      p.mineral ? ++by[static_cast<int>(*p.mineral)] : ++unnamed;
+    first +=
+        "; " + std::to_string(partners) + (partners == 1 ? " partner analysis (" : " partner analyses (");
+    std::string parts;
+    for (int m = 0; m < 3; ++m)
+      if (by[m] > 0)
+        parts += (parts.empty() ? "" : ", ") + std::to_string(by[m]) + " " +
+                 std::string(thermometry::mineral_abbreviation(
+                     thermometry::mineral_of(static_cast<thermometry::PartnerMineral>(m))));
+    if (unnamed > 0) parts += (parts.empty() ? "" : ", ") + std::to_string(unnamed) + " by composition";
+    first += parts + ")";
+  }
+  counted(static_cast<std::size_t>(analyses.garnets_in_partner_file), " garnet row left out",
+          " garnet rows left out");
   counted(static_cast<std::size_t>(analyses.below_detection), " value below detection set to 0",
           " values below detection set to 0");
   counted(static_cast<std::size_t>(analyses.negatives), " negative value set to 0",

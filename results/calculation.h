@@ -102,6 +102,9 @@ struct CalculatedAnalysis {
   AnalysisResult result;
   std::vector<MarkedCell> marked;
   std::vector<QualityFlag> quality;
+  // The partner blocks (bit 0 biotite, 1 clinopyroxene, 2 orthopyroxene) the user typed in a row that
+  // pairing had partners for: what was typed was used.
+  unsigned typed_over_pairing = 0;
 };
 
 }  // namespace kolbex::results

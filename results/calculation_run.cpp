@@ -30,6 +30,20 @@ void AnalysisRun::calculate(Row& row) {
   CalculatedAnalysis& a = *analysis_;
   a.row = row.row;
   a.input = analysis_input(row.record);
+  a.typed_over_pairing = 0;
+  if (row.paired) {
+    thermometry::PartnerInputs& p = a.input.partners;
+    const auto fill = [&a](auto& typed, const auto& paired, int bit) {
+      if (!paired) return;
+      if (typed)
+        a.typed_over_pairing |= 1u << bit;
+      else
+        typed = paired;
+    };
+    fill(p.biotite, row.paired->biotite, 0);
+    fill(p.clinopyroxene, row.paired->clinopyroxene, 1);
+    fill(p.orthopyroxene, row.paired->orthopyroxene, 2);
+  }
   calculate_into(a.input, options_, a.result);
   std::swap(a.marked, row.marked);
   a.quality = assess_quality(a.input, a.result, a.marked, limits_);
@@ -42,6 +56,11 @@ void AnalysisRun::add(const engine::CellSource& cells, int row) {
 }
 
 void AnalysisRun::add(const engine::CellSource& cells, int row, bool holds_analysis) {
+  add(cells, row, holds_analysis, nullptr);
+}
+
+void AnalysisRun::add(const engine::CellSource& cells, int row, bool holds_analysis,
+                      const thermometry::PartnerInputs* paired) {
   ++rows_;
   if (!holds_analysis) {
     // Kept back, in a record reused from earlier held rows where there is one.
@@ -53,6 +72,7 @@ void AnalysisRun::add(const engine::CellSource& cells, int row, bool holds_analy
   summary_.blank_row_count += static_cast<int>(held_count_);
   held_count_ = 0;
   read(cells, row, row_);
+  row_.paired = paired;
   calculate(row_);
   summary_.row_count = rows_;
 }

@@ -44,6 +44,10 @@ class AnalysisRun {
   // engine::holds_analysis says of it, where the caller knows already.
   void add(const engine::CellSource& cells, int row);
   void add(const engine::CellSource& cells, int row, bool holds_analysis);
+  // The same for an analysis paired with partner analyses: `paired` gives each partner block of the row
+  // that holds no value its pairing's amounts; a block the user typed keeps what was typed.
+  void add(const engine::CellSource& cells, int row, bool holds_analysis,
+           const thermometry::PartnerInputs* paired);
   // Closes the diagram files; the summary counts the rows added up to the last that held an analysis.
   RunSummary finish();
 
@@ -52,6 +56,7 @@ class AnalysisRun {
     int row = 0;
     engine::AnalysisRecord record;
     std::vector<MarkedCell> marked;
+    const thermometry::PartnerInputs* paired = nullptr;
   };
   void read(const engine::CellSource& cells, int row, Row& into);
   void calculate(Row& row);

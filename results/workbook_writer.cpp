@@ -2,11 +2,13 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <system_error>
 
 #include "shell/file_io.h"
@@ -45,9 +47,55 @@ const char* number_format_code(Format f) {
 }
 
 // The workbook itself, written to `file`.
+// The warning colour of a flagged cell, as the windows draw it.
+constexpr lxw_color_t flagged_fill = 0xFFD8A8;
+
+// A plain table as a worksheet: headings in row 1, frozen; a number with the decimals its text shows.
+void write_plain_sheet(lxw_workbook* workbook, const WorkbookSheet& s) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, s.name.c_str());
+  lxw_format* bold = workbook_add_format(workbook);
+  format_set_bold(bold);
+  std::map<std::pair<int, bool>, lxw_format*> formats;  // by decimals and flag
+  const auto format_of = [&](int decimals, bool flagged) {
+    lxw_format*& f = formats[{decimals, flagged}];
+    if (!f) {
+      f = workbook_add_format(workbook);
+      format_set_num_format(
+          f, decimals == 0 ? "0" : ("0." + std::string(static_cast<std::size_t>(decimals), '0')).c_str());
+      if (flagged) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, flagged_fill);
+      }
+    }
+    return f;
+  };
+  const PlainTable& t = *s.table;
+  for (std::size_t c = 0; c < t.headings.size(); ++c) {
+    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), t.headings[c].c_str(), bold);
+    worksheet_set_column(
+        sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+        std::max<double>(8, std::min<double>(30, static_cast<double>(t.headings[c].size()) + 2)), nullptr);
+  }
+  worksheet_freeze_panes(sheet, 1, 0);
+  for (std::size_t r = 0; r < t.rows.size(); ++r)
+    for (std::size_t c = 0; c < t.rows[r].size(); ++c) {
+      const PlainCell& cell = t.rows[r][c];
+      const auto row = static_cast<lxw_row_t>(r + 1);
+      const auto column = static_cast<lxw_col_t>(c);
+      if (cell.is_number()) {
+        const std::size_t point = cell.text.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(cell.text.size() - point - 1);
+        worksheet_write_number(sheet, row, column, cell.value,
+                               format_of(std::min(decimals, 15), cell.flagged));
+      } else if (!cell.text.empty()) {
+        worksheet_write_string(sheet, row, column, cell.text.c_str(), nullptr);
+      }
+    }
+}
+
 bool write_workbook(const ResultsTable& table, const std::filesystem::path& file,
-                    const std::function<void(std::size_t)>& progress, std::string& reason,
-                    int& error_number) {
+                    const std::function<void(std::size_t)>& progress, std::span<const WorkbookSheet> sheets,
+                    std::string& reason, int& error_number) {
   // Creating the file first tells why a folder cannot take it (no permission, no folder, no space).
   errno = 0;
   std::FILE* probe = std::fopen(file.c_str(), "wb");
@@ -111,6 +159,8 @@ bool write_workbook(const ResultsTable& table, const std::filesystem::path& file
     }
     if (progress) progress(static_cast<std::size_t>(r));
   }
+  for (const WorkbookSheet& extra : sheets)
+    if (extra.table) write_plain_sheet(workbook, extra);
 
   errno = 0;
   const lxw_error closed = workbook_close(workbook);
@@ -139,11 +189,12 @@ WorkbookCell workbook_cell(std::string_view text, Format column_format) {
 }
 
 bool write_results_workbook(const ResultsTable& table, const std::filesystem::path& path, std::string& error,
-                            int* os_error, const std::function<void(std::size_t)>& progress) {
+                            int* os_error, const std::function<void(std::size_t)>& progress,
+                            std::span<const WorkbookSheet> sheets) {
   return shell::write_file_replacing(
       path,
       [&](const std::filesystem::path& file, std::string& reason, int& error_number) {
-        return write_workbook(table, file, progress, reason, error_number);
+        return write_workbook(table, file, progress, sheets, reason, error_number);
       },
       error, os_error);
 }

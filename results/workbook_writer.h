@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "results/pairs.h"
 #include "results/results_columns.h"
 #include "results/results_table.h"
 
@@ -30,7 +32,15 @@ WorkbookCell workbook_cell(std::string_view text, Format column_format);
 // frozen. The whole workbook is written to a temporary file beside `path` and renamed into place, so a
 // failed send leaves the earlier workbook as it was. `progress` is told each row as it is written. False
 // with the reason in `error` and the system's error number in `os_error` when given.
+// `sheets` follow the results as further worksheets (the pairs, their summary): headings frozen in row 1,
+// numbers as numbers with as many decimals as shown, a temperature outside its calibration's range filled
+// in the warning colour.
+struct WorkbookSheet {
+  std::string name;
+  const PlainTable* table = nullptr;
+};
 bool write_results_workbook(const ResultsTable& table, const std::filesystem::path& path, std::string& error,
-                            int* os_error = nullptr, const std::function<void(std::size_t)>& progress = {});
+                            int* os_error = nullptr, const std::function<void(std::size_t)>& progress = {},
+                            std::span<const WorkbookSheet> sheets = {});
 
 }  // namespace kolbex::results

@@ -82,6 +82,18 @@ std::optional<RangeFlag> range_flag(const CalibrationRange& range, double celsiu
   return flag;
 }
 
+std::string range_flag_text(const RangeFlag& flag) {
+  const std::string limit = flag.limit ? std::string(quantity_name(flag.limit->quantity)) : std::string();
+  switch (flag.kind) {
+    case RangeFlagKind::outside_calibration: return "outside calibration: " + limit;
+    case RangeFlagKind::outside_domain: return "outside domain: " + limit;
+    case RangeFlagKind::pressure_extrapolated: return "pressure extrapolated";
+    case RangeFlagKind::inside: return "inside";
+    case RangeFlagKind::no_published_range: return "no published range";
+  }
+  return {};
+}
+
 namespace {
 
 // A bound as the publication gives it: the shortest text that reads back as the same double ("0.2",

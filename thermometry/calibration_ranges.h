@@ -348,6 +348,9 @@ std::optional<RangeFlag> range_flag(const CalibrationRange& range, double celsiu
 // The tooltip of a flagged temperature, for example "Ferry & Spear (1978): calibrated 550-800 °C at
 // 2.07 kbar; T 845 °C is above 800 °C". UTF-8.
 std::string range_tooltip(const CalibrationRange& range, const RangeFlag& flag);
+// The flag in a few words, for a table cell: "inside", "outside calibration: T", "outside domain: garnet
+// XCa", "pressure extrapolated", "no published range".
+std::string range_flag_text(const RangeFlag& flag);
 // The range alone, for a heading: "Ferry & Spear (1978): calibrated 550–800 °C at 2.07 kbar; garnet (Ca+Mn)/
 // (Ca+Mn+Fe+Mg) ≤ 0.2; ...; quoted scatter ±50 °C", or "...: no published range".
 std::string range_description(const CalibrationRange& range);

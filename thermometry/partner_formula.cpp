@@ -14,6 +14,7 @@ namespace oxide = engine::oxide;
 // One oxide of a partner analysis: its field, molar mass M (g/mol), the atoms n one formula unit of it
 // holds, the oxygens o per atom (its cation's charge is 2 o) and the formula's field for that atom.
 struct PartnerOxideEntry {
+  std::string_view name;
   double PartnerOxides::*oxide;
   double M;
   double n;
@@ -33,23 +34,23 @@ constexpr double M(oxide::Index e) { return engine::OxideCatalogue[e].M; }
 // Subtracting their oxygen equivalent (the O = F, Cl of an analysis total) belongs to a basis of 12
 // anions, O10 (OH,F,Cl)2, and would need the OH, which the probe does not measure.
 constexpr std::array<PartnerOxideEntry, 17> partner_oxides = {{
-    {&PartnerOxides::SiO2, M(oxide::SiO2), 1, 2, &PartnerCations::Si},
-    {&PartnerOxides::TiO2, M(oxide::TiO2), 1, 2, &PartnerCations::Ti},
-    {&PartnerOxides::Al2O3, M(oxide::Al2O3), 2, 1.5, &PartnerCations::Al},
-    {&PartnerOxides::Cr2O3, M(oxide::Cr2O3), 2, 1.5, &PartnerCations::Cr},
-    {&PartnerOxides::V2O3, M(oxide::V2O3), 2, 1.5, &PartnerCations::V},
-    {&PartnerOxides::Fe2O3, M(oxide::Fe2O3), 2, 1.5, &PartnerCations::Fe3},
-    {&PartnerOxides::FeO, M(oxide::FeO), 1, 1, &PartnerCations::Fe2},
-    {&PartnerOxides::MnO, M(oxide::MnO), 1, 1, &PartnerCations::Mn},
-    {&PartnerOxides::MgO, M(oxide::MgO), 1, 1, &PartnerCations::Mg},
-    {&PartnerOxides::NiO, 74.6928, 1, 1, &PartnerCations::Ni},
-    {&PartnerOxides::ZnO, M(oxide::ZnO), 1, 1, &PartnerCations::Zn},
-    {&PartnerOxides::CaO, M(oxide::CaO), 1, 1, &PartnerCations::Ca},
-    {&PartnerOxides::BaO, 153.3264, 1, 1, &PartnerCations::Ba},
-    {&PartnerOxides::Na2O, M(oxide::Na2O), 2, 0.5, &PartnerCations::Na},
-    {&PartnerOxides::K2O, 94.1960, 2, 0.5, &PartnerCations::K},
-    {&PartnerOxides::F, M(oxide::F), 1, 0, &PartnerCations::F},
-    {&PartnerOxides::Cl, 35.453, 1, 0, &PartnerCations::Cl},
+    {"SiO2", &PartnerOxides::SiO2, M(oxide::SiO2), 1, 2, &PartnerCations::Si},
+    {"TiO2", &PartnerOxides::TiO2, M(oxide::TiO2), 1, 2, &PartnerCations::Ti},
+    {"Al2O3", &PartnerOxides::Al2O3, M(oxide::Al2O3), 2, 1.5, &PartnerCations::Al},
+    {"Cr2O3", &PartnerOxides::Cr2O3, M(oxide::Cr2O3), 2, 1.5, &PartnerCations::Cr},
+    {"V2O3", &PartnerOxides::V2O3, M(oxide::V2O3), 2, 1.5, &PartnerCations::V},
+    {"Fe2O3", &PartnerOxides::Fe2O3, M(oxide::Fe2O3), 2, 1.5, &PartnerCations::Fe3},
+    {"FeO", &PartnerOxides::FeO, M(oxide::FeO), 1, 1, &PartnerCations::Fe2},
+    {"MnO", &PartnerOxides::MnO, M(oxide::MnO), 1, 1, &PartnerCations::Mn},
+    {"MgO", &PartnerOxides::MgO, M(oxide::MgO), 1, 1, &PartnerCations::Mg},
+    {"NiO", &PartnerOxides::NiO, 74.6928, 1, 1, &PartnerCations::Ni},
+    {"ZnO", &PartnerOxides::ZnO, M(oxide::ZnO), 1, 1, &PartnerCations::Zn},
+    {"CaO", &PartnerOxides::CaO, M(oxide::CaO), 1, 1, &PartnerCations::Ca},
+    {"BaO", &PartnerOxides::BaO, 153.3264, 1, 1, &PartnerCations::Ba},
+    {"Na2O", &PartnerOxides::Na2O, M(oxide::Na2O), 2, 0.5, &PartnerCations::Na},
+    {"K2O", &PartnerOxides::K2O, 94.1960, 2, 0.5, &PartnerCations::K},
+    {"F", &PartnerOxides::F, M(oxide::F), 1, 0, &PartnerCations::F},
+    {"Cl", &PartnerOxides::Cl, 35.453, 1, 0, &PartnerCations::Cl},
 }};
 
 // Every field of both structures appears in exactly one row.
@@ -64,8 +65,27 @@ constexpr bool covers_every_field() {
   return true;
 }
 static_assert(covers_every_field());
+static_assert(partner_oxides.size() == partner_oxide_count);
 
 bool is_anion(const PartnerOxideEntry& e) { return e.o == 0; }
+
+}  // namespace
+
+double PartnerOxides::*partner_oxide(std::string_view name) {
+  for (const PartnerOxideEntry& e : partner_oxides)
+    if (e.name == name) return e.oxide;
+  return nullptr;
+}
+
+std::string_view partner_oxide_name(std::size_t index) {
+  return index < partner_oxides.size() ? partner_oxides[index].name : std::string_view();
+}
+
+double PartnerOxides::*partner_oxide_field(std::size_t index) {
+  return index < partner_oxides.size() ? partner_oxides[index].oxide : nullptr;
+}
+
+namespace {
 
 bool ferric_iron_measured(const PartnerOxides& w) { return w.Fe2O3 > 0; }
 

@@ -18,6 +18,13 @@ struct PartnerOxides {
          ZnO = 0, CaO = 0, BaO = 0, Na2O = 0, K2O = 0, F = 0, Cl = 0;
 };
 
+// The oxides of a partner analysis by their formulas ("SiO2", "K2O", "F", "Cl"), in formula order.
+inline constexpr std::size_t partner_oxide_count = 17;
+std::string_view partner_oxide_name(std::size_t index);
+double PartnerOxides::*partner_oxide_field(std::size_t index);
+// The field of an oxide by its formula, exactly as written; nothing for any other name.
+double PartnerOxides::*partner_oxide(std::string_view name);
+
 // Atoms per formula unit of every element the analysis can hold. F and Cl are on the same normalisation
 // as the cations but are not cations.
 struct PartnerCations {

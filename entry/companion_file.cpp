@@ -1,0 +1,209 @@
+#include "entry/companion_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "entry/delimited_text.h"
+#include "shell/file_io.h"
+
+namespace kolbex::entry {
+namespace {
+
+namespace th = thermometry;
+
+enum Column { mineral, table_row, sample_no, rock_sample, position, pair_key, pressure, filled, first_oxide };
+constexpr std::string_view headings[] = {"Mineral",  "Table row", "Sample No", "Rock sample",
+                                         "Position", "Pair key",  "P (kbar)",  "Filled"};
+
+// A field as CSV writes it: quoted when it holds a comma, a quote or a line end.
+void append_field(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// The shortest text that reads back as the same double; empty for NaN (a value not given).
+std::string number_text(double x) {
+  if (std::isnan(x)) return {};
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
+  return std::string(buffer, end);
+}
+
+void append_row(std::string& out, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    append_field(out, fields[i]);
+  }
+  out += "\r\n";
+}
+
+std::string lower(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::optional<double> number_of(std::string_view field) {
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  if (field.empty()) return std::nullopt;
+  return decimal_number(field);
+}
+
+}  // namespace
+
+std::filesystem::path companion_path(const std::filesystem::path& data_set) {
+  std::filesystem::path p = data_set;
+  p.replace_extension(".kolbex.csv");
+  return p;
+}
+
+std::string companion_text(const Companion& companion) {
+  std::string out;
+  std::vector<std::string> fields(std::begin(headings), std::end(headings));
+  for (std::size_t i = 0; i < th::partner_oxide_count; ++i) fields.emplace_back(th::partner_oxide_name(i));
+  append_row(out, fields);
+  for (const CompanionGarnet& g : companion.garnets) {
+    std::fill(fields.begin(), fields.end(), std::string());
+    fields[mineral] = th::mineral_abbreviation(th::Mineral::garnet);
+    fields[table_row] = std::to_string(g.row);
+    fields[sample_no] = g.sample_no;
+    fields[rock_sample] = g.context.sample;
+    fields[position] = th::position_name(g.context.position);
+    fields[pair_key] = g.context.pair_key;
+    fields[pressure] = number_text(g.context.P);
+    for (const int c : g.filled) fields[filled] += (fields[filled].empty() ? "" : " ") + std::to_string(c);
+    append_row(out, fields);
+  }
+  for (const PartnerCells& p : companion.partners) {
+    std::fill(fields.begin(), fields.end(), std::string());
+    fields[mineral] = p[partner_mineral];
+    fields[sample_no] = p[partner_label];
+    fields[rock_sample] = p[partner_sample];
+    fields[position] = p[partner_position];
+    fields[pair_key] = p[partner_pair_key];
+    fields[pressure] = p[partner_pressure];
+    for (std::size_t i = 0; i < th::partner_oxide_count; ++i)
+      fields[first_oxide + i] = p[partner_first_oxide + i];
+    append_row(out, fields);
+  }
+  return out;
+}
+
+bool write_companion(const std::filesystem::path& data_set, const Companion& companion, std::string& error) {
+  const std::filesystem::path path = companion_path(data_set);
+  if (companion.empty()) {
+    std::error_code ec;
+    if (std::filesystem::remove(path, ec) || !ec) return true;
+    error =
+        path.string() + ": the companion file left from before could not be removed (" + ec.message() + ")";
+    return false;
+  }
+  return shell::write_file_replacing(path, companion_text(companion), error);
+}
+
+bool parse_companion(std::string_view text, Companion& companion, std::string& error) {
+  companion = Companion();
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  FieldRows rows;
+  char used = 0;
+  if (!split_fields(text, ',', rows, used, error)) return false;
+  if (rows.empty()) return true;
+  // The columns by their headings, in any order.
+  std::vector<int> where(first_oxide + th::partner_oxide_count, -1);
+  for (std::size_t i = 0; i < rows[0].size(); ++i) {
+    const std::string h = lower(rows[0][i]);
+    for (int c = 0; c < first_oxide; ++c)
+      if (h == lower(headings[c])) where[static_cast<std::size_t>(c)] = static_cast<int>(i);
+    for (std::size_t o = 0; o < th::partner_oxide_count; ++o)
+      if (h == lower(th::partner_oxide_name(o))) where[first_oxide + o] = static_cast<int>(i);
+  }
+  if (where[mineral] < 0 || where[table_row] < 0) {
+    error = "its heading row has no \"Mineral\" and \"Table row\" columns: it is no companion of a data set";
+    return false;
+  }
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const Fields& row = rows[r];
+    const auto field = [&](std::size_t c) -> std::string_view {
+      const int i = where[c];
+      return i >= 0 && static_cast<std::size_t>(i) < row.size()
+                 ? std::string_view(row[static_cast<std::size_t>(i)])
+                 : std::string_view();
+    };
+    if (std::all_of(row.begin(), row.end(), [](const std::string& f) { return f.empty(); })) continue;
+    const std::string line = "line " + std::to_string(r + 1) + ": ";
+    const std::string_view name = field(mineral);
+    if (th::mineral_named(name) == th::Mineral::garnet) {
+      CompanionGarnet g;
+      const std::optional<double> at = number_of(field(table_row));
+      if (!at || *at < 1 || *at != std::floor(*at) || *at > 1e6) {
+        error = line + "a garnet row without a table row";
+        return false;
+      }
+      g.row = static_cast<int>(*at);
+      g.sample_no = field(sample_no);
+      g.context = {std::string(field(rock_sample)), th::position_named(field(position)),
+                   std::string(field(pair_key)), number_of(field(pressure)).value_or(th::no_pressure)};
+      if (!(g.context.P > 0)) g.context.P = th::no_pressure;
+      const std::string_view cells = field(filled);
+      for (std::size_t i = 0; i < cells.size();) {
+        int c = 0;
+        const auto [end, ec] = std::from_chars(cells.data() + i, cells.data() + cells.size(), c);
+        if (ec != std::errc() || c < 1 || c > 64) {
+          error = line + "the filled cells \"" + std::string(cells) + "\" are not columns 1 to 64";
+          return false;
+        }
+        g.filled.push_back(c);
+        i = static_cast<std::size_t>(end - cells.data());
+        while (i < cells.size() && cells[i] == ' ') ++i;
+      }
+      std::sort(g.filled.begin(), g.filled.end());
+      companion.garnets.push_back(std::move(g));
+      continue;
+    }
+    // A partner row, its texts kept as they were typed.
+    PartnerCells& p = companion.partners.emplace_back();
+    p[partner_mineral] = name;
+    p[partner_label] = field(sample_no);
+    p[partner_sample] = field(rock_sample);
+    p[partner_position] = field(position);
+    p[partner_pair_key] = field(pair_key);
+    p[partner_pressure] = field(pressure);
+    for (std::size_t o = 0; o < th::partner_oxide_count; ++o)
+      p[partner_first_oxide + o] = field(first_oxide + o);
+  }
+  std::stable_sort(companion.garnets.begin(), companion.garnets.end(),
+                   [](const CompanionGarnet& a, const CompanionGarnet& b) { return a.row < b.row; });
+  return true;
+}
+
+bool read_companion(const std::filesystem::path& data_set, Companion& companion, bool& found,
+                    std::string& error) {
+  companion = Companion();
+  const std::filesystem::path path = companion_path(data_set);
+  std::error_code ec;
+  found = std::filesystem::exists(path, ec);
+  if (!found) return true;
+  std::string bytes;
+  if (!shell::read_file_bytes(path, bytes, error)) return false;
+  if (!parse_companion(bytes, companion, error)) {
+    error = path.string() + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kolbex::entry

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "thermometry/exchange_inputs.h"
+#include "thermometry/partner_formula.h"
+
+namespace kolbex::thermometry {
+
+// The minerals of a file of analyses: the garnets, and the partners of the exchange thermometers.
+enum class Mineral : std::uint8_t { garnet, biotite, clinopyroxene, orthopyroxene };
+
+// A mineral by the names and abbreviations probe tables use, in any case: Grt, Gt, garnet; Bt, biotite;
+// Cpx, Omp, Di, Aug, clinopyroxene, omphacite, diopside, augite; Opx, En, Hy, orthopyroxene, enstatite,
+// hypersthene. Nothing for any other text.
+std::optional<Mineral> mineral_named(std::string_view name);
+// "Grt", "Bt", "Cpx", "Opx".
+std::string_view mineral_abbreviation(Mineral mineral);
+std::optional<PartnerMineral> partner_of(Mineral mineral);
+Mineral mineral_of(PartnerMineral partner);
+
+// Where in the rock an analysis was made, as far as pairing cares.
+enum class Position : std::uint8_t { none, rim, core, matrix, inclusion, contact };
+// "rim", "core", "matrix", "inclusion" (or "incl", "incl."), "contact", in any case; none for any other.
+Position position_named(std::string_view name);
+std::string_view position_name(Position position);  // empty for none
+
+inline constexpr double no_pressure = std::numeric_limits<double>::quiet_NaN();
+
+// A partner-mineral analysis as the probe measured it: its rock sample, its own label, the mineral (or
+// nothing, to be found by its composition), where it was measured, the key that pairs it with one garnet,
+// the pressure of its pair (kbar, NaN when not given), and its oxides (wt%).
+struct PartnerAnalysis {
+  std::string sample, label;
+  std::optional<PartnerMineral> mineral;
+  Position position = Position::none;
+  std::string pair_key;
+  double P = no_pressure;
+  PartnerOxides oxides;
+};
+
+// What the analysis table has no column for, of one garnet analysis: its rock sample, where it was
+// measured, its pair key, the pressure of its pairs (kbar, NaN when not given).
+struct GarnetContext {
+  std::string sample;
+  Position position = Position::none;
+  std::string pair_key;
+  double P = no_pressure;
+  // Two pressures not given are the same.
+  bool operator==(const GarnetContext& o) const {
+    return sample == o.sample && position == o.position && pair_key == o.pair_key &&
+           (P == o.P || (P != P && o.P != o.P));
+  }
+};
+
+// How a garnet's sample is found from its Sample No when the file names no rock sample: the whole name,
+// its first characters, or its start up to the first of some separators ("G083-12_garnet1_rim_1" is
+// sample "G083-12").
+struct SampleRule {
+  bool whole = false;
+  std::size_t prefix = 0;  // when above 0: the first `prefix` characters
+  std::string separators = "_ ";
+  bool operator==(const SampleRule&) const = default;
+};
+std::string sample_of(std::string_view sample_no, const SampleRule& rule = {});
+// "the start of Sample No up to the first "_" or blank", "the first 7 characters of Sample No", "the whole
+// Sample No".
+std::string describe(const SampleRule& rule);
+
+// A partner analysis recalculated for its pair: its mineral (as given, or found by its composition), the
+// formula, the ferric-iron method, the thermometers' amounts (the pressure is the pair's, set by the
+// caller), or why it cannot serve ("no mineral given, and its composition is no partner's: ...").
+struct RecalculatedPartner {
+  std::optional<PartnerMineral> mineral;
+  bool identified = false;  // found by its composition
+  std::string note;         // what the composition said, or why the analysis cannot serve
+  std::optional<BiotiteFormula> biotite;
+  std::optional<PyroxeneFormula> pyroxene;
+  FerricIronMethod method = FerricIronMethod::all_ferrous;
+  PartnerInputs amounts;  // the one partner, at P = 0
+  bool usable() const { return biotite.has_value() || pyroxene.has_value(); }
+};
+// `iron`: how a pyroxene without a measured Fe2O3 gets its Fe3+.
+RecalculatedPartner recalculate_partner(const PartnerAnalysis& analysis,
+                                        PyroxeneIron iron = PyroxeneIron::charge_balance);
+
+}  // namespace kolbex::thermometry
