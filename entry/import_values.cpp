@@ -184,7 +184,13 @@ RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan&
       ++counts.garnets_in_partner_file;
       return RowOutcome::blank;
     }
-    if (plan.partner_file || (mineral.mineral && !garnet)) {
+    // A row whose mineral cell is blank is a garnet unless its composition is a partner's: a pyroxene
+    // left unnamed in a probe session must not be calculated as a garnet.
+    const bool unnamed_partner =
+        !mineral.mineral && column_of(plan, ColumnRole::mineral) < plan.columns.size() &&
+        thermometry::identify_partner(partner_of_row(fields, plan, keep_negatives, {}).oxides)
+            .mineral.has_value();
+    if (plan.partner_file || (mineral.mineral && !garnet) || unnamed_partner) {
       thermometry::PartnerAnalysis p = partner_of_row(fields, plan, keep_negatives, {});
       if (mineral.mineral) p.mineral = thermometry::partner_of(*mineral.mineral);
       if (!any_oxide(p.oxides)) {

@@ -57,7 +57,8 @@ struct ImportedAnalyses {
 // then `partner`), or in a partner file every row with an oxide above 0 (its mineral, without a mineral
 // column, to be found by its composition); a wide row's mineral-named columns beside its garnet, paired by
 // key with it. Each partner's label is the row's sample column, its rock sample, position, pair key and
-// pressure the row's. A name in the mineral column that is no mineral of Kolbex's refuses the row.
+// pressure the row's. A name in the mineral column that is no mineral of Kolbex's refuses the row; a blank
+// one makes the row a garnet unless its composition is a partner's (thermometry::identify_partner).
 RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan& plan, bool keep_negatives,
                       ImportedAnalyses& counts, AnalysisRow& analysis);
 

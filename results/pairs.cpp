@@ -136,12 +136,16 @@ void add_pair_rows(const CalculatedAnalysis& garnet, std::size_t g, const Pairin
     if (row.amounts.biotite) row.amounts.biotite->P = P;
     if (row.amounts.clinopyroxene) row.amounts.clinopyroxene->P = P;
     if (row.amounts.orthopyroxene) row.amounts.orthopyroxene->P = P;
+    const auto note = [&row](std::string text) { row.note += (row.note.empty() ? "" : "; ") + text; };
+    if ((garnet.typed_over_pairing >> static_cast<unsigned>(pair.mineral)) & 1u)
+      note("the garnet's results row keeps the " + abbreviation(pair.mineral) +
+           " values typed in its row; this pair is the partner's own");
     if (pair.source == PressureSource::none) {
-      row.note = "no pressure: give one for the pair, the garnet or the run";
+      note("no pressure: give one for the pair, the garnet or the run");
       continue;
     }
     if (garnet.result.failed.has(Step::recalculation) || garnet.result.failed.has(Step::garnet_fractions)) {
-      row.note = "the garnet's calculation failed: " + garnet.result.failed.names();
+      note("the garnet's calculation failed: " + garnet.result.failed.names());
       continue;
     }
     thermometry::ExchangeThermometry t = AnalysisResult::no_value().exchange;
@@ -152,21 +156,18 @@ void add_pair_rows(const CalculatedAnalysis& garnet, std::size_t g, const Pairin
                         : pair.mineral == PartnerMineral::clinopyroxene ? !steps.clinopyroxene
                                                                         : !steps.orthopyroxene;
     if (!temperatures.inputs_shown || failed || !steps.garnet_fractions) {
-      row.note = "not calculated: a partner amount is not above 0, or a step failed";
+      note("not calculated: a partner amount is not above 0, or a step failed");
       continue;
     }
     row.lnKD = temperatures.lnKD;
     row.celsius = temperatures.celsius;
     row.flags = temperature_flags(pair.mineral, t, row.amounts);
-    if ((garnet.typed_over_pairing >> static_cast<unsigned>(pair.mineral)) & 1u)
-      row.note = "the garnet's results row keeps the " + abbreviation(pair.mineral) +
-                 " values typed in its row; this pair is the partner's own";
     if (!thermometry::receives_temperatures(garnet.result.name))
-      row.note = "no temperatures for " +
-                 (garnet.result.name.species == engine::Species::none
-                      ? std::string("an unnamed garnet")
-                      : std::string(engine::species_name(garnet.result.name.species))) +
-                 ": the calibrations were made on pyrope, grossular, spessartine and almandine";
+      note("no temperatures for " +
+           (garnet.result.name.species == engine::Species::none
+                ? std::string("an unnamed garnet")
+                : std::string(engine::species_name(garnet.result.name.species))) +
+           ": the calibrations were made on pyrope, grossular, spessartine and almandine");
   }
 }
 

@@ -47,8 +47,8 @@ const char* number_format_code(Format f) {
 }
 
 // The workbook itself, written to `file`.
-// The warning colour of a flagged cell, as the windows draw it.
-constexpr lxw_color_t flagged_fill = 0xFFD8A8;
+// The range colour of a temperature beyond its calibration, as the windows draw it.
+constexpr lxw_color_t flagged_fill = 0xE2D6F6;
 
 // A plain table as a worksheet: headings in row 1, frozen; a number with the decimals its text shows.
 void write_plain_sheet(lxw_workbook* workbook, const WorkbookSheet& s) {

@@ -2,8 +2,11 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 
+#include "results/pairs.h"
 #include "results/results_columns.h"
+#include "results/ui/range_style.h"
 #include "shell/ui/grid_view.h"
 #include "thermometry/calibration_ranges.h"
 
@@ -85,6 +88,14 @@ ResultsTableModel::Mark ResultsTableModel::markAt(int row, int column) const {
       mark.quiet = true;
       add("'" + cell.text + "' in the analysis table: a mark of no value, read as 0");
     }
+  if (const auto t = temperature_column(column)) {
+    const CalibrationFlags flags = temperature_flags(t->pair, a->result.exchange, a->input.partners);
+    if (const auto& flag = flags[static_cast<std::size_t>(t->index)]) {
+      mark.outside_range = flag->kind < thermometry::RangeFlagKind::inside;
+      add(std::string(t->code) + ", " +
+          thermometry::range_tooltip(calibration_range(t->pair, t->index), *flag));
+    }
+  }
   mark.tip = QString::fromStdString(tip);
   return mark;
 }
@@ -121,8 +132,18 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
       } else if (const Mark mark = markAt(row, column); mark.warning) {
         return QBrush(role == Qt::BackgroundRole ? shell::warning_background()
                                                  : shell::readable_text_on(shell::warning_background()));
+      } else if (mark.outside_range) {
+        return QBrush(role == Qt::BackgroundRole ? outside_range_background()
+                                                 : shell::readable_text_on(outside_range_background()));
       } else if (mark.quiet && role == Qt::ForegroundRole) {
         return QBrush(shell::quiet_text());
+      }
+      return {};
+    case Qt::FontRole:
+      if (row > 1 && markAt(row, column).outside_range) {
+        QFont font;
+        font.setItalic(true);
+        return font;
       }
       return {};
     default: return {};

@@ -15,7 +15,8 @@ QString partner_heading_tip(double engine::AnalysisRecord::*field);
 // in row 1) are the header views; alignments and the heading colours of the partner-mineral and
 // thermometer blocks; the partner inputs' meaning, and each thermometer's publication and published range,
 // as the tooltip of their heading and column number; an analysis's quality flags on the cells they concern,
-// in a warning colour with what they say as tooltip.
+// in a warning colour with what they say as tooltip; each temperature's range flag as its tooltip, one
+// outside its calibration's range (or its pressure extrapolated) in the range style.
 class ResultsTableModel : public shell::TextGridModel {
   Q_OBJECT
  public:
@@ -32,6 +33,7 @@ class ResultsTableModel : public shell::TextGridModel {
   // and what the tooltip says.
   struct Mark {
     bool warning = false, quiet = false;
+    bool outside_range = false;  // a temperature beyond its calibration's published range
     QString tip;
   };
   Mark markAt(int row, int column) const;

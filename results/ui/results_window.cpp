@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -16,6 +20,7 @@
 #include "results/diagram_commands.h"
 #include "results/results_columns.h"
 #include "results/ui/diagram_window.h"
+#include "results/ui/plain_table_model.h"
 #include "results/ui/results_table_model.h"
 #include "results/workbook_writer.h"
 #include "shell/failure.h"
@@ -57,10 +62,39 @@ ResultsWindow::ResultsWindow(QWidget* previous, shell::Desktop& desktop, std::fi
   subtitle_ = new QLabel(subtitle, central);
   layout->addWidget(title_);
   layout->addWidget(subtitle_);
-  view_ = new shell::TextGridView(*model_, central);
+  tabs_ = new QTabWidget(central);
+  tabs_->setObjectName(QStringLiteral("resultsTabs"));
+  view_ = new shell::TextGridView(*model_, tabs_);
   view_->setObjectName(QStringLiteral("resultsTable"));
   view_->setRowHeaderResizable(true);  // sample names can be long
-  layout->addWidget(view_, 1);
+  tabs_->addTab(view_, QStringLiteral("Results"));
+  // The pairs: what the pairing said, one row per garnet-partner pair, and below them the summary by sample.
+  auto* pairs_page = new QWidget(tabs_);
+  auto* pairs_layout = new QVBoxLayout(pairs_page);
+  pairs_said_ = new QLabel(pairs_page);
+  pairs_said_->setWordWrap(true);
+  pairs_said_->setObjectName(QStringLiteral("pairsSaid"));
+  pairs_layout->addWidget(pairs_said_);
+  auto* split = new QSplitter(Qt::Vertical, pairs_page);
+  pairs_model_ = std::make_unique<PlainTableModel>();
+  summary_model_ = std::make_unique<PlainTableModel>();
+  for (const auto& [model, name] :
+       {std::pair{pairs_model_.get(), "pairsTable"}, std::pair{summary_model_.get(), "pairSummaryTable"}}) {
+    auto* table = new QTableView(split);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setModel(model);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    table->horizontalHeader()->setDefaultSectionSize(90);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    split->addWidget(table);
+  }
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+  pairs_layout->addWidget(split, 1);
+  tabs_->addTab(pairs_page, QStringLiteral("Pairs"));
+  tabs_->setTabVisible(1, false);
+  layout->addWidget(tabs_, 1);
   setCentralWidget(central);
   connect(view_, &shell::TextGridView::popupRequested, this, [this](QPoint at) {
     edit_menu_->popup(QPoint(at.x() - edit_menu_->sizeHint().width() / 2, at.y()));
@@ -82,7 +116,18 @@ ResultsWindow::ResultsWindow(QWidget* previous, shell::Desktop& desktop, std::fi
   shell::fit_to_screen(*this, QSize(1000, 600));
 }
 
-ResultsWindow::~ResultsWindow() { view_->setModel(nullptr); }
+ResultsWindow::~ResultsWindow() {
+  view_->setModel(nullptr);
+  for (QTableView* table : findChildren<QTableView*>()) table->setModel(nullptr);
+}
+
+void ResultsWindow::appendPairs(std::vector<PairRow> rows, const QString& said) {
+  pairs_.insert(pairs_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  pairs_model_->setTable(pairs_table(pairs_));
+  summary_model_->setTable(pair_summary_table(summarise_pairs(pairs_)));
+  pairs_said_->setText(said);
+  tabs_->setTabVisible(1, true);
+}
 
 void ResultsWindow::buildMenus() {
   const auto entry = [this](QMenu* menu, const QString& caption, const char* name, const char* shortcut,
@@ -226,10 +271,16 @@ void ResultsWindow::sendResultsToWorkbook(bool with_notice) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   std::string error;
   int os_error = 0;
-  const bool sent = write_results_workbook(table_, workbook_, error, &os_error, [this](std::size_t row) {
-    progress_->setValue(static_cast<int>(row) + 1);
-    if (row % 32 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  std::vector<WorkbookSheet> sheets;
+  if (!pairs_.empty())
+    sheets = {{"Pairs", &pairs_model_->table()}, {"Pair summary", &summary_model_->table()}};
+  const bool sent = write_results_workbook(
+      table_, workbook_, error, &os_error,
+      [this](std::size_t row) {
+        progress_->setValue(static_cast<int>(row) + 1);
+        if (row % 32 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      },
+      sheets);
   progress_->setEnabled(false);
   progress_->hide();
   if (with_notice) {

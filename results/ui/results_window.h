@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "results/pairs.h"
 #include "results/results_table.h"
 #include "shell/ui/desktop.h"
 #include "shell/ui/error_report.h"
@@ -18,6 +19,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QTabWidget;
+class QTableView;
 class QToolBar;
 
 namespace kolbex::shell {
@@ -27,6 +30,7 @@ class TextGridView;
 namespace kolbex::results {
 
 class DiagramWindow;
+class PlainTableModel;
 class ResultsTableModel;
 
 // The results window ("Calculation Screen", Form10): the results table of every run since the window was
@@ -57,6 +61,13 @@ class ResultsWindow : public QMainWindow {
 
   // After a run has appended rows to the table: the grid shows them.
   void showAppendedRows();
+  // After a run that paired its garnets: its pairs join those of the earlier runs in the Pairs tab, with
+  // the summary by sample of them all and what the pairing said.
+  void appendPairs(std::vector<PairRow> rows, const QString& said);
+  const std::vector<PairRow>& pairs() const { return pairs_; }
+  QTabWidget* tabs() const { return tabs_; }
+  PlainTableModel& pairsModel() { return *pairs_model_; }
+  PlainTableModel& pairSummaryModel() { return *summary_model_; }
 
   // The handlers of the menu entries.
   void mnuEditCut();
@@ -110,6 +121,10 @@ class ResultsWindow : public QMainWindow {
   QToolBar* toolbar_bar_ = nullptr;
   std::vector<QAction*> toolbar_;                     // by button number - 1
   QHash<QString, QPointer<DiagramWindow>> diagrams_;  // the open diagram windows by template name
+  QTabWidget* tabs_ = nullptr;                        // the results, and the pairs once there are any
+  std::vector<PairRow> pairs_;
+  std::unique_ptr<PlainTableModel> pairs_model_, summary_model_;
+  QLabel* pairs_said_ = nullptr;
 };
 
 }  // namespace kolbex::results

@@ -525,6 +525,71 @@ TEST_F(KolbexCalc, FlagsDoubtfulAnalyses) {
   EXPECT_NE(err_.find("--total-range"), std::string::npos);
 }
 
+// Garnets and partners as a probe exports them: in one file with a mineral column, or as a garnet file and
+// a partner file, give the same pairs table; a data set gives the same with its companion beside it. The
+// workbook gains the pairs and their summary as sheets.
+TEST_F(KolbexCalc, PairsFromOneFileOrTwo) {
+  const std::string heading = "Point,Mineral,Position,SiO2,TiO2,Al2O3,FeO,MnO,MgO,CaO,Na2O,K2O\n";
+  const std::string garnets =
+      "G083-12_grt1_rim,Grt,rim,38.53,0,21.85,33.77,4.86,2.3,0.87,0,0\n"
+      "G083-12_grt1_core,Grt,core,38.40,0,21.80,33.10,5.50,2.1,1.10,0,0\n"
+      "G099_grt,Grt,,38.53,0,21.85,33.77,4.86,2.3,0.87,0,0\n";
+  const std::string partners =
+      "G083-12_bt_m1,Bt,matrix,36.31,1.43,19.74,18.35,0.12,10.04,0.11,0.28,7.9\n"
+      "G083-12_bt_m2,Bt,matrix,36.10,1.50,19.60,18.60,0.10,9.90,0.05,0.25,8.1\n"
+      "G083-12_bt_i1,Bt,inclusion,36.00,1.20,19.90,17.90,0.11,10.40,0.09,0.22,8.0\n"
+      "G099_px,,,53.14,.08,2.06,9.48,.11,11.3,22.57,1.33,0\n";
+  std::ofstream(folder_ / "one.csv", std::ios::binary) << heading << garnets << partners;
+  std::ofstream(folder_ / "garnets.csv", std::ios::binary) << heading << garnets;
+  std::ofstream(folder_ / "partners.csv", std::ios::binary) << heading << partners;
+
+  ASSERT_EQ(run({"--pressure", "6", "--pairs", "one.tsv", "--pair-summary", "one-summary.tsv", "--workbook",
+                 "one.xlsx", "--results", "one-results.tsv", "one.csv"}),
+            0)
+      << err_;
+  EXPECT_NE(err_.find("3 garnets paired: 2 with biotite, mean of 1\u20132 analyses; 1 with clinopyroxene, 1 "
+                      "analysis each"),
+            std::string::npos)
+      << err_;
+  ASSERT_EQ(run({"--pressure", "6", "--partners", "partners.csv", "--pairs", "two.tsv", "--results",
+                 "two-results.tsv", "garnets.csv"}),
+            0)
+      << err_;
+  const std::string pairs = slurp(folder_ / "one.tsv");
+  EXPECT_EQ(slurp(folder_ / "two.tsv"), pairs);
+  // The garnet rows differ between the two files (the partners stand among them in one): the pairs name
+  // them, so compare all but that column.
+  const std::vector<std::string> lines = split(pairs, '\n');
+  ASSERT_EQ(lines.size(), 1u + 4u + 1u);  // headings, four pairs, the end
+  const std::vector<std::string> headings = split(lines[0], '\t');
+  const auto field = [&](std::size_t line, std::string_view heading) {
+    const auto at = std::find(headings.begin(), headings.end(), heading);
+    return split(lines[line], '\t').at(static_cast<std::size_t>(at - headings.begin()));
+  };
+  EXPECT_EQ(field(1, "Partner"), "G083-12_bt_m1");
+  EXPECT_EQ(field(1, "Rule"), "position");
+  EXPECT_EQ(field(1, "Averaged"), "2");
+  EXPECT_EQ(field(3, "Partner"), "G083-12_bt_i1");
+  EXPECT_EQ(field(4, "Mineral"), "Cpx");
+  EXPECT_EQ(field(4, "Identified").rfind("taken for Cpx by its composition", 0), 0u)
+      << field(4, "Identified");
+  EXPECT_EQ(field(1, "ln KD"), "-2.08361");  // PET's example biotite and garnet
+  EXPECT_EQ(field(1, "TFS78 (Bt) range"), "outside calibration: T");
+  EXPECT_EQ(slurp(folder_ / "one-results.tsv"), slurp(folder_ / "two-results.tsv"));
+  const std::string summary = slurp(folder_ / "one-summary.tsv");
+  EXPECT_NE(summary.find("G083-12\tBt\tTT76\t3\t3\t0\t"), std::string::npos) << summary;
+  const std::string workbook = slurp(folder_ / "one.xlsx");
+  for (const char* sheet : {"xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml"})
+    EXPECT_NE(workbook.find(sheet), std::string::npos) << sheet;
+
+  // Without a pressure no pair has temperatures, and the summary says how many lacked one.
+  ASSERT_EQ(run({"--pair-summary", "none.tsv", "one.csv"}), 0) << err_;
+  EXPECT_NE(slurp(folder_ / "none.tsv").find("G083-12\tBt\tTT76\t3\t0\t3\t"), std::string::npos);
+  EXPECT_EQ(run({"--pressure", "-1", "one.csv"}), 2);
+  EXPECT_EQ(run({"--partners", "missing.csv", "garnets.csv"}), 2);
+  EXPECT_NE(err_.find("--partners missing.csv"), std::string::npos) << err_;
+}
+
 // The synopsis names every option the list under it explains, and the list every option the synopsis names.
 TEST_F(KolbexCalc, HelpListsEveryOption) {
   EXPECT_EQ(run({"--help"}), 0);
