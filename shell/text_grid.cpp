@@ -180,24 +180,29 @@ void TextGrid::end_change() {
   open_cells_.clear();
   step.current_after = current_;
   step.end_after = selection_end_;
-  record(std::move(step));
+  // The session goes on only through typing that leaves the selection where it was.
+  const bool session = typing_session_ && step.typing && step.current_after == step.current_before &&
+                       step.end_after == step.end_before;
+  typing_session_ = false;
+  if (record(std::move(step), session) || session) typing_session_ = true;
   if (listener_.call) listener_.call();
 }
 
-void TextGrid::record(Step step) {
+bool TextGrid::record(Step step, bool in_session) {
   if (step.before) {
     step.after = contents();
-    if (*step.after == *step.before) return;
+    if (*step.after == *step.before && !step.kept) return false;
   } else {
     std::erase_if(step.cells, [this](CellEdit& edit) {
       edit.after = std::string(cell_text(edit.row, edit.column));
       return edit.after == edit.before;
     });
-    if (step.cells.empty()) return;
+    if (step.cells.empty() && !step.kept) return false;
   }
   step.id = next_id_++;
   redo_.clear();
-  if (step.typing && step.cells.size() == 1 && !undo_.empty()) {
+  const bool typed = step.typing && step.cells.size() == 1 && !step.before;
+  if (typed && in_session && !undo_.empty()) {
     Step& last = undo_.back();
     if (last.typing && last.cells.size() == 1 && last.cells[0].row == step.cells[0].row &&
         last.cells[0].column == step.cells[0].column && last.cells[0].after == step.cells[0].before) {
@@ -205,7 +210,7 @@ void TextGrid::record(Step step) {
       last.current_after = step.current_after;
       last.end_after = step.end_after;
       last.id = step.id;
-      return;
+      return true;
     }
   }
   undo_.push_back(std::move(step));
@@ -213,6 +218,7 @@ void TextGrid::record(Step step) {
     oldest_dropped_ = undo_.front().id;
     undo_.erase(undo_.begin());
   }
+  return typed;
 }
 
 void TextGrid::apply(const Step& step, bool forward) {
@@ -229,6 +235,7 @@ void TextGrid::apply(const Step& step, bool forward) {
 // Undo takes the last step off the undo list and goes back before it; Redo the reverse.
 bool TextGrid::move_step(std::vector<Step>& from, std::vector<Step>& to, bool forward) {
   if (open_ || from.empty()) return false;
+  typing_session_ = false;
   Step step = std::move(from.back());
   from.pop_back();
   apply(step, forward);

@@ -46,10 +46,15 @@ class TextGrid {
 
   CellPosition current() const { return current_; }
   CellPosition selection_end() const { return selection_end_; }
-  void set_current(CellPosition p) { current_ = p; }
+  // Moving the selection ends a typing session (see begin_change).
+  void set_current(CellPosition p) {
+    current_ = p;
+    typing_session_ = false;
+  }
   void select_block(CellPosition first, CellPosition last) {
     current_ = first;
     selection_end_ = last;
+    typing_session_ = false;
   }
 
   std::string read_clip_text() const;
@@ -72,10 +77,19 @@ class TextGrid {
 
   // Undo and redo. What changes between begin_change and end_change is one step: the cells that
   // changed, or the whole grid when its shape changed, with the selection before and after. Pairs may
-  // nest; the outermost pair makes the step, and a pair that changed nothing makes none. Characters
-  // typed one after another into the same cell make one step.
+  // nest; the outermost pair makes the step, and a pair that changed nothing makes none (unless
+  // keep_step asks for one). Characters typed one after another into the same cell make one step: a
+  // typing session, which ends when the selection moves (select_block, set_current, a typed move such
+  // as Enter), when any other change ends, and at Undo and Redo. So "0.28" typed, a click elsewhere and
+  // back, and "0.9" typed are two steps, though the cell then holds "0.280.9".
   void begin_change(bool typing = false);
   void end_change();
+  // The open change makes a step even when no text changes: a load that leaves the texts as they were
+  // (New File on an emptied table) is still a step, so that undoing it can bring back what the window
+  // showed before it. Outside a change it does nothing.
+  void keep_step() {
+    if (open_) open_->kept = true;
+  }
   bool can_undo() const { return !undo_.empty(); }
   bool can_redo() const { return !redo_.empty(); }
   bool undo();
@@ -86,6 +100,8 @@ class TextGrid {
   // Names the grid's state as far as its steps go: equal revisions mean equal texts (a step undone
   // and done again keeps its name; a new step gets a new one).
   std::uint64_t revision() const { return undo_.empty() ? oldest_dropped_ : undo_.back().id; }
+  // The revision Redo would reach; 0 when there is nothing to do again.
+  std::uint64_t redo_revision() const { return redo_.empty() ? 0 : redo_.back().id; }
 
   // A change, undoable as one step, for as long as the object lives.
   class Change {
@@ -119,6 +135,7 @@ class TextGrid {
     std::optional<GridContents> before, after;
     CellPosition current_before, end_before, current_after, end_after;
     bool typing = false;
+    bool kept = false;  // recorded even without a changed text
   };
   struct Listener {
     std::function<void()> call;
@@ -127,7 +144,9 @@ class TextGrid {
     Listener& operator=(const Listener&) { return *this; }
   };
   void apply(const Step& step, bool forward);
-  void record(Step step);
+  // Adds the step to the undo list, or joins it to the last step when `in_session` lets it; true when
+  // the step was typing into one cell, which a session can go on from.
+  bool record(Step step, bool in_session);
   bool move_step(std::vector<Step>& from, std::vector<Step>& to, bool forward);
 
   int change_depth_ = 0;
@@ -136,6 +155,7 @@ class TextGrid {
   std::vector<Step> undo_, redo_;
   std::uint64_t next_id_ = 1;
   std::uint64_t oldest_dropped_ = 0;  // the step last dropped for the limit: the state below the oldest
+  bool typing_session_ = false;       // the last step is typing that the next typed character may join
   Listener listener_;
 
  protected:
