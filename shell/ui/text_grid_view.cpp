@@ -2,14 +2,38 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace kolbex::shell {
+namespace {
+
+bool in_data_cells(const TextGrid& grid, CellPosition p) {
+  return p.row >= 1 && p.column >= 1 && p.row < grid.R() && p.column < grid.C();
+}
+
+// No cell is drawn with the style's focus rectangle, which would sit on the selection end: the view frames
+// the current cell itself.
+class NoFocusRectangle : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+  }
+};
+
+}  // namespace
 
 TextGridView::TextGridView(TextGridModel& model, QWidget* parent) : GridView(parent), model_(model) {
   setModel(&model_);
+  setItemDelegate(new NoFocusRectangle(this));
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { takeGridSelection(); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { takeGridSelection(); });
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] { showTableSelection(); });
@@ -30,6 +54,7 @@ void TextGridView::takeGridSelection() {
   }
   TextGrid& table = model_.grid();
   table.select_block({anchor.row() + 1, anchor.column() + 1}, {moved.row() + 1, moved.column() + 1});
+  viewport()->update();  // the frame follows the current cell
 }
 
 void TextGridView::showTableSelection(bool from_origin) {
@@ -64,16 +89,47 @@ void TextGridView::showTableSelection(bool from_origin) {
   } else if (current.row >= 1 && current.column >= 1) {
     scrollTo(model_.indexOf(current));
   }
+  viewport()->update();
+}
+
+// The current cell drawn again over the selection, unshaded, and framed.
+void TextGridView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const CellPosition current = model_.grid().current();
+  if (!in_data_cells(model_.grid(), current)) return;
+  const QModelIndex index = model_.indexOf(current);
+  const QRect cell = visualRect(index);
+  if (cell.isEmpty() || !cell.intersects(event->rect())) return;
+  QPainter painter(viewport());
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = cell;
+  option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  painter.fillRect(cell, palette().brush(QPalette::Base));
+  itemDelegateForIndex(index)->paint(&painter, option, index);
+  QPen pen(palette().color(QPalette::Highlight), 2);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
 }
 
 void TextGridView::type(char32_t code) {
-  const CellPosition before = model_.grid().current();
+  TextGrid& grid = model_.grid();
+  const CellPosition before = grid.current();
+  const bool move = code == 13 || code == 9;
+  if (!headers_take_typing_ && !move && !in_data_cells(grid, before)) return;
   {
-    TextGrid::Change change(model_.grid(), true);
+    TextGrid::Change change(grid, true);
     model_.typeCharacter(code);
+    const CellPosition to = grid.current();
+    if (!headers_take_typing_ && move && !in_data_cells(grid, to) && grid.R() > 1 && grid.C() > 1) {
+      const CellPosition first{std::clamp(to.row, 1, grid.R() - 1), std::clamp(to.column, 1, grid.C() - 1)};
+      grid.select_block(first, first);
+    }
   }
   // The views and the window hear of the change once its step is recorded, so Undo sees it.
-  if (model_.grid().current() == before)
+  if (grid.current() == before)
     model_.cellChanged(before);
   else
     showTableSelection();

@@ -98,6 +98,61 @@ class GridEditingTest : public QObject {
     QVERIFY(w.action("mnuEditRedo")->isEnabled());
   }
 
+  // Two typing sessions in one cell are two steps, though typing appends: "0.28" typed into TiO2, a click
+  // on another cell and back, "0.9" typed (the cell then holds "0.280.9"); Undo goes back to "0.28". The
+  // arrow keys away and back end a session too.
+  void typingSessionsEndWhenTheSelectionMoves() {
+    NewTable w;
+    auto& view = w.window.view();
+    auto& model = w.window.model();
+    click_cell(view, model, {1, 3});
+    w.type("0.28");
+    click_cell(view, model, {2, 5});
+    click_cell(view, model, {1, 3});
+    w.type("0.9");
+    QCOMPARE(w.text(1, 3), std::string("0.280.9"));
+    w.undo();
+    QCOMPARE(w.text(1, 3), std::string("0.28"));
+    w.undo();
+    QCOMPARE(w.text(1, 3), std::string());
+    click_cell(view, model, {4, 4});
+    w.type("12");
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Up);
+    QCOMPARE(w.table().current(), (CellPosition{4, 4}));
+    w.type("3");
+    QCOMPARE(w.text(4, 4), std::string("123"));
+    w.undo();
+    QCOMPARE(w.text(4, 4), std::string("12"));
+  }
+
+  // After Open File the whole table is selected and row 1's sample name is where typing goes: that cell
+  // is drawn as a spreadsheet's active cell, unshaded in a frame of the selection colour, while the rest
+  // of the block is shaded.
+  void theCellTypingGoesToIsFramed() {
+    Window w;
+    w.fake.answers = {QString::fromLatin1(KOLBEX_EXAMPLE)};
+    w.click(2);
+    auto& view = w.window.view();
+    QCOMPARE(w.window.table().current(), (CellPosition{1, 1}));
+    QCOMPARE(w.window.table().selection_end(), (CellPosition{300, 64}));
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect current = view.visualRect(w.window.model().indexOf({1, 1}));
+    const QRect below = view.visualRect(w.window.model().indexOf({2, 1}));
+    // Right of the sample names, clear of their text.
+    const auto inside = [&](const QRect& cell) { return image.pixelColor(cell.right() - 4, cell.top() + 4); };
+    const QColor frame = view.palette().color(QPalette::Highlight);
+    QCOMPARE(image.pixelColor(current.left(), current.center().y()), frame);
+    QCOMPARE(image.pixelColor(current.right(), current.center().y()), frame);
+    QCOMPARE(image.pixelColor(current.center().x(), current.top()), frame);
+    QCOMPARE(inside(current), view.palette().color(QPalette::Base));
+    QVERIFY(inside(below) != view.palette().color(QPalette::Base));  // the rest of the block, shaded
+    QCOMPARE(image.pixelColor(below.left(), below.center().y()), inside(below));  // and not framed
+    // Typing goes there.
+    w.type("x");
+    QCOMPARE(w.text(1, 1), std::string("DHZ-pyropex"));
+  }
+
   void theFirstTypedChangeIsUndoneInTheResults() {
     Calculated w;
     QVERIFY(w.results);
