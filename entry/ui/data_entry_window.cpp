@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -47,6 +48,7 @@
 #include "shell/ui/help_window.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/numbered_toolbar.h"
+#include "shell/ui/status_message.h"
 #include "shell/ui/text_grid_view.h"
 #include "shell/ui/title_label.h"
 
@@ -55,6 +57,11 @@ namespace {
 
 // The edit buffer is 238 twips high; New File makes it the table's minimum row height.
 constexpr int edit_buffer_height = 238;
+// How long what Calculate found stays in the data entry window's status bar (unless the table changes
+// first), in milliseconds; the Calculation Screen keeps it.
+constexpr int run_message_time = 60'000;
+// The analyses and cells a tooltip names one by one; the rest are counted.
+constexpr int listed_in_tooltip = 20;
 
 const QString data_set_filter = QStringLiteral("Garnet(*.gsg) |*.gsg");
 const QString xls_filter = QStringLiteral("Excel files (*.xls)|*.xls");
@@ -133,6 +140,9 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
   view_ = new shell::TextGridView(*model_, central);
   view_->setObjectName(QStringLiteral("analysisTable"));
   view_->setMinimumRowHeightTwips(edit_buffer_height);
+  // The headings and row numbers are the table's layout, not the user's to type: Tab at the end of a row
+  // goes on to the next row's sample name, not its number.
+  view_->setHeadersTakeTyping(false);
   layout->addWidget(view_, 1);
   setCentralWidget(central);
   connect(view_, &shell::TextGridView::popupRequested, this, [this](QPoint at) {
@@ -158,6 +168,8 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
 
   // Undo and Redo are there while the table is shown and has a step to undo or do again.
   shell::on_every_change(model_.get(), this, &DataEntryWindow::refreshUndo);
+  // What Calculate said of the table goes once the table is edited.
+  shell::on_every_change(model_.get(), this, &DataEntryWindow::dropStaleRunMessage);
   // What the grid's commands have to say (a paste that did not fit) goes to the status bar.
   connect(model_.get(), &shell::TextGridModel::notice, this,
           [this](const QString& text) { statusBar()->showMessage(text, 15000); });
@@ -414,7 +426,9 @@ void DataEntryWindow::apply(EntryCommand command) {
 void DataEntryWindow::refreshUndo() {
   const bool shown = !view_->isHidden();
   mnuEditUndo_->setEnabled(shown && table_.can_undo());
-  mnuEditRedo_->setEnabled(shown && table_.can_redo());
+  // Undoing the first load goes back to the start-up screen, where the table is hidden: Redo of that load
+  // stays there, so the load and what followed it can be had again.
+  mnuEditRedo_->setEnabled(table_.can_redo() && (shown || loads_.contains(table_.redo_revision())));
   setWindowModified(hasUnsavedChanges());
 }
 
@@ -491,12 +505,14 @@ void DataEntryWindow::reportLeftOut(const QString& name, std::size_t placed, std
                .arg(total)
                .arg(after);
   } else {
+    // Placed from further on in the file: the table holds what was placed, not its room.
     QString left = span(1, before);
     if (after > 0) left += QStringLiteral(" and ") + span(before + placed + 1, total);
-    text = QStringLiteral("The table holds %1 analyses: analyses %2 of %3 were placed and %4 were left out.")
-               .arg(AnalysisTable::analysis_rows)
+    text = QStringLiteral("%1 placed (%2 of %3); the table holds up to %4. Left out: %5.")
+               .arg(placed == 1 ? QStringLiteral("1 analysis") : QStringLiteral("%1 analyses").arg(placed))
                .arg(span(before + 1, before + placed))
                .arg(total)
+               .arg(AnalysisTable::analysis_rows)
                .arg(left);
   }
   desktop_.messages.show(
@@ -512,10 +528,17 @@ void DataEntryWindow::replaceByLoad(const std::function<void()>& load,
                                     const std::optional<Shown>& shown_before) {
   const Shown before = shown_before ? *shown_before : shown();
   const std::uint64_t revision = table_.revision();
+  // Once there is a step to go back or forward to, a load is a step of its own even when it leaves the
+  // texts as they were (New File on an emptied table), so that undoing it brings back the labels and the
+  // saved state that went with the table before it. The first New File of a session changes nothing
+  // that could be undone, and makes no step.
+  const bool history = table_.can_undo() || table_.can_redo();
   {
     shell::TextGrid::Change change(table_);
     load();
+    if (history) table_.keep_step();
   }
+  clearRunMessage();  // it spoke of the table replaced
   // Undoing the load brings back the labels and commands that went with the table before it, and the
   // saved state; doing it again those after it.
   if (table_.revision() != revision)
@@ -638,6 +661,9 @@ void DataEntryWindow::openPath(const QString& name, const Shown& before) {
     if (!source.field_rows(rows)) return failed();
     restore(before);
     ImportDialog dialog(rows, source.summary().plan, QFileInfo(name).fileName(), this);
+    // The front door's second line says how the file was read: separator, encoding, decimal comma.
+    if (const std::vector<std::string> lines = source.summary_lines(); lines.size() > 1)
+      dialog.setReading(QString::fromStdString(lines[1]));
     if (!(preview_ ? preview_(dialog) : dialog.exec() == QDialog::Accepted)) return;
     analyses = dialog.analyses();
     first = dialog.firstAnalysis();
@@ -670,13 +696,17 @@ void DataEntryWindow::openPath(const QString& name, const Shown& before) {
 void DataEntryWindow::mnuSaveAs() { saveAs(); }
 
 bool DataEntryWindow::saveAs() {
+  const Shown before = shown();
   setTitle(QStringLiteral("Save As"));
   for (auto* picture : pictures_) picture->show();
   const QString name = chooseSave(save_filter);
+  if (name.isEmpty()) {
+    restore(before);  // Cancel: the title, the file name and the run's file name as they were
+    return false;
+  }
   tableShown(true);
   statusBar()->show();
   file_panel_->setText(name);
-  if (name.isEmpty()) return false;
   std::string error;
   int os_error = 0;
   const std::filesystem::path path = path_of(name);
@@ -777,11 +807,35 @@ void DataEntryWindow::mnuQualityLimits() {
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   form->addRow(buttons);
-  if (!(limits_dialog_ ? limits_dialog_(dialog) : dialog.exec() == QDialog::Accepted)) return;
-  quality_limits_.total_min = std::min(total_min->value(), total_max->value());
-  quality_limits_.total_max = std::max(total_min->value(), total_max->value());
-  quality_limits_.cations_min = std::min(cations_min->value(), cations_max->value());
-  quality_limits_.cations_max = std::max(cations_min->value(), cations_max->value());
+  // A range given the wrong way round is refused, never turned round: the user may have mistyped either
+  // end. OK waits until both ranges run from the lower to the higher value.
+  auto* wrong = new QLabel(&dialog);
+  wrong->setObjectName(QStringLiteral("limitsWarning"));
+  wrong->setWordWrap(true);
+  QPalette warning = wrong->palette();
+  warning.setColor(QPalette::WindowText, QColor(170, 0, 0));
+  wrong->setPalette(warning);
+  form->insertRow(form->rowCount() - 1, wrong);
+  const auto check = [=] {
+    QStringList reversed;
+    if (total_min->value() > total_max->value()) reversed << QStringLiteral("the analysis total");
+    if (cations_min->value() > cations_max->value()) reversed << QStringLiteral("the cations");
+    wrong->setText(reversed.isEmpty() ? QString()
+                                      : QStringLiteral("The range of %1 runs from a higher to a lower value: "
+                                                       "\"from\" must not exceed \"to\".")
+                                            .arg(reversed.join(QStringLiteral(" and of "))));
+    wrong->setVisible(!reversed.isEmpty());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(reversed.isEmpty());
+    return reversed.isEmpty();
+  };
+  for (QDoubleSpinBox* box : {total_min, total_max, cations_min, cations_max})
+    connect(box, &QDoubleSpinBox::valueChanged, &dialog, check);
+  check();
+  if (!(limits_dialog_ ? limits_dialog_(dialog) : dialog.exec() == QDialog::Accepted) || !check()) return;
+  quality_limits_.total_min = total_min->value();
+  quality_limits_.total_max = total_max->value();
+  quality_limits_.cations_min = cations_min->value();
+  quality_limits_.cations_max = cations_max->value();
 }
 
 void DataEntryWindow::mnuEditCopy() { editing_.copy(); }
@@ -807,13 +861,11 @@ results::ResultsWindow& DataEntryWindow::results() {
   return *results_;
 }
 
-// Calculate: the run over rows 1 to 300, its rows appended to the results window.
+// Calculate: the run over rows 1 to 300, its rows appended to the results window. A table without an
+// analysis is not calculated: the status bar says so, and no empty Calculation Screen opens.
 void DataEntryWindow::mnuOpen() {
   mnuOpen_->setChecked(open_to_calculate_);  // a click does not change the mark: Open File sets it
   setTitle(QStringLiteral("Wait Please"));
-  results::ResultsWindow& window = results();
-  window.panel(2)->setText(QStringLiteral("Assuming 8 cations"));
-  window.panel(3)->setText(QStringLiteral("Assuming 12 anions"));
   if (!open_to_calculate_) {
     const QString name = chooseOpen(data_set_filter);
     file_panel_->setText(name);
@@ -832,6 +884,14 @@ void DataEntryWindow::mnuOpen() {
     }
     if (loaded) markSaved();
   }
+  if (table_.last_analysis_row() == 0) {
+    showRunMessage(QStringLiteral("No analysis to calculate: no row of the table holds an oxide value."), {});
+    setTitle(QStringLiteral("Data Entry Screen"));
+    return;
+  }
+  results::ResultsWindow& window = results();
+  window.panel(2)->setText(QStringLiteral("Assuming 8 cations"));
+  window.panel(3)->setText(QStringLiteral("Assuming 12 anions"));
   window.show();
   window.raise();
   window.activateWindow();
@@ -841,18 +901,62 @@ void DataEntryWindow::mnuOpen() {
                            quality_limits_);
   window.panel(1)->setText(last_dialog_name_);
   window.showAppendedRows();
-  // What the run found doubtful, said where the user looks next.
+  // What the run found doubtful, said where the user looks next: the first few in the status bar, every
+  // one (up to a limit) in its tooltip.
   results::QualitySummary quality;
+  QStringList flagged, cells;
   for (std::size_t r = first_new; r < window.table().row_count(); ++r)
-    if (const results::CalculatedAnalysis* a = window.table().calculated(static_cast<int>(r)))
+    if (const results::CalculatedAnalysis* a = window.table().calculated(static_cast<int>(r))) {
       quality.add(a->row, a->input.sample, a->marked, a->quality);
+      if (!a->quality.empty())
+        flagged << QString::fromStdString(results::quality_line(a->row, a->input.sample, a->quality));
+      for (const results::MarkedCell& cell : a->marked)
+        if (!cell.marker) cells << QString::fromStdString(results::marked_cell_text(a->row, cell));
+    }
   QStringList said;
   for (const std::string& line : {quality.flags_line(), quality.cells_line()})
     if (!line.empty()) said << QString::fromStdString(line);
+  const auto listed = [](QStringList lines, const QString& heading) {
+    if (lines.isEmpty()) return QString();
+    const auto more = lines.size() - listed_in_tooltip;
+    if (more > 0) {
+      lines = lines.mid(0, listed_in_tooltip);
+      lines << QStringLiteral("... and %1 more, marked on the Calculation Screen").arg(more);
+    }
+    return heading + u'\n' + lines.join(u'\n');
+  };
+  QStringList detail;
+  for (const QString& part :
+       {listed(flagged, flagged.size() == 1 ? QStringLiteral("1 analysis flagged:")
+                                            : QStringLiteral("%1 analyses flagged:").arg(flagged.size())),
+        listed(cells, cells.size() == 1
+                          ? QStringLiteral("1 cell is not a plain number:")
+                          : QStringLiteral("%1 cells are not plain numbers:").arg(cells.size()))})
+    if (!part.isEmpty()) detail << part;
   const QString message = said.join(QStringLiteral(" \u2014 "));
-  window.statusBar()->showMessage(message);
-  statusBar()->showMessage(message);
+  if (!message.isEmpty())
+    shell::show_status_message(*window.statusBar(), message, detail.join(QStringLiteral("\n\n")));
+  else
+    window.statusBar()->clearMessage();
+  showRunMessage(message, detail.join(QStringLiteral("\n\n")));
   setTitle(QStringLiteral("Data Entry Screen"));
+}
+
+void DataEntryWindow::showRunMessage(const QString& message, const QString& detail) {
+  clearRunMessage();
+  if (message.isEmpty()) return;
+  run_message_ = message;
+  run_revision_ = table_.revision();
+  shell::show_status_message(*statusBar(), message, detail, run_message_time);
+}
+
+void DataEntryWindow::clearRunMessage() {
+  if (!run_message_.isEmpty() && statusBar()->currentMessage() == run_message_) statusBar()->clearMessage();
+  run_message_.clear();
+}
+
+void DataEntryWindow::dropStaleRunMessage() {
+  if (table_.revision() != run_revision_) clearRunMessage();
 }
 
 // The load commands: the shown sheet's 101 x 65 rectangle of a workbook into a new table. A workbook that

@@ -138,6 +138,11 @@ class DataEntryWindow : public QMainWindow {
   // brings back the window as `before` shows it (as it is now, when not given).
   void replaceByLoad(const std::function<void()>& load, const std::optional<Shown>& before = {});
   void refreshUndo();
+  // What Calculate found, in the status bar (its detail as tooltip) until it times out, the table is
+  // edited (dropStaleRunMessage, after every change) or replaced (clearRunMessage).
+  void showRunMessage(const QString& message, const QString& detail);
+  void clearRunMessage();
+  void dropStaleRunMessage();
   void newFile();
   Shown shown() const;
   void restore(const Shown& shown);
@@ -178,6 +183,8 @@ class DataEntryWindow : public QMainWindow {
   bool open_to_calculate_ = false;    // the checked mark of "Open File to Calculate"
   std::uint64_t saved_revision_ = 0;  // the table's revision when it was last saved or loaded
   QString last_dialog_name_;          // RunFileName: what the file dialog returned last
+  QString run_message_;               // what Calculate said last, while the status bar shows it
+  std::uint64_t run_revision_ = 0;    // the table's revision it spoke of
   QPointer<results::ResultsWindow> results_;
 
   QLabel* title_ = nullptr;

@@ -26,6 +26,9 @@ namespace kolbex::entry {
 namespace {
 
 constexpr int preview_rows = 8;
+// The widest a preview column opens, in average characters of its font: a column of long notes or paths
+// must not push the analyses out of sight (its cells show the whole text as tooltip).
+constexpr int widest_column = 24;
 
 // Analyses `from` to `to`, counted from 1: "301–386", or "386" alone.
 QString span(std::size_t from, std::size_t to) {
@@ -40,6 +43,25 @@ QString listed(const QStringList& parts) {
 
 QString counted(std::size_t n, const char* one, const char* many) {
   return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// The import names a place in the file "row 46, MnO: -0.03" (the file's rows counted from 1, the heading
+// row among them); the preview numbers analyses, so the list says whose row it is.
+QString file_row(const std::string& line) {
+  const QString text = QString::fromStdString(line);
+  return text.startsWith(QLatin1String("row ")) ? QStringLiteral("file ") + text : text;
+}
+
+// A row of the file in one line: its fields that hold anything, as the import lists a skipped row.
+std::string joined(const Fields& fields) {
+  std::string line;
+  for (const std::string& field : fields) {
+    const auto first = field.find_first_not_of(" \t"), last = field.find_last_not_of(" \t");
+    if (first == std::string::npos) continue;
+    if (!line.empty()) line += " | ";
+    line += field.substr(first, last - first + 1);
+  }
+  return line;
 }
 
 }  // namespace
@@ -111,6 +133,10 @@ ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString
   summary_ = new QLabel(this);
   summary_->setWordWrap(true);
   layout->addWidget(summary_);
+  reading_ = new QLabel(this);
+  reading_->setWordWrap(true);
+  reading_->setVisible(false);
+  layout->addWidget(reading_);
   keep_negatives_ = new QCheckBox(QStringLiteral("Keep negative values (below detection) as they are"), this);
   connect(keep_negatives_, &QCheckBox::toggled, this, [this] { refresh(); });
   layout->addWidget(keep_negatives_);
@@ -133,8 +159,23 @@ ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString
   layout->addWidget(buttons_);
   refresh();
   preview_->resizeColumnsToContents();
+  const int widest = preview_->fontMetrics().averageCharWidth() * widest_column;
+  for (int c = 0; c < preview_->columnCount(); ++c)
+    if (preview_->columnWidth(c) > widest) preview_->setColumnWidth(c, widest);
   shell::fit_to_screen(*this, QSize(900, 480));
 }
+
+void ImportDialog::setReading(const QString& how) {
+  QString text = how.trimmed();
+  if (!text.isEmpty()) {
+    text[0] = text[0].toUpper();
+    if (!text.endsWith(u'.')) text += u'.';
+  }
+  reading_->setText(text);
+  reading_->setVisible(!text.isEmpty());
+}
+
+QString ImportDialog::reading() const { return reading_->text(); }
 
 bool ImportDialog::keepNegatives() const { return keep_negatives_->isChecked(); }
 QString ImportDialog::summary() const { return summary_->text(); }
@@ -203,11 +244,13 @@ void ImportDialog::showAnalyses() {
       auto* item = new QTableWidgetItem;
       if (shown && target > 0) {
         item->setText(QString::fromStdString(placed_.rows[a][static_cast<std::size_t>(target)]));
+        item->setToolTip(item->text());
       } else if (shown) {
         const Fields& fields = rows_[placed_.source_rows[a]];
         if (i < fields.size()) item->setText(QString::fromStdString(fields[i]).trimmed());
         item->setForeground(grey);
-        item->setToolTip(QStringLiteral("Ignored: not placed"));
+        item->setToolTip(item->text().isEmpty() ? QStringLiteral("Ignored: not placed")
+                                                : item->text() + QStringLiteral("\nIgnored: not placed"));
       }
       preview_->setItem(r + 1, static_cast<int>(i), item);
     }
@@ -227,9 +270,17 @@ void ImportDialog::showDetails() {
     bold.setBold(true);
     head->setFont(bold);
     head->setFlags(Qt::ItemIsEnabled);
-    for (const std::string& line : lines) new QListWidgetItem(QString::fromStdString(line), details_);
+    for (const std::string& line : lines) new QListWidgetItem(file_row(line), details_);
     if (unnamed > 0) new QListWidgetItem(QStringLiteral("and %1 more %2").arg(unnamed).arg(more), details_);
   };
+  // The rows the summary counts as skipped above and directly below the headings, as the file has them.
+  std::vector<std::string> above, units;
+  for (std::size_t r = 0; r < plan_.heading_row && r < rows_.size(); ++r) {
+    const std::string line = joined(rows_[r]);
+    above.push_back("row " + std::to_string(r + 1) + ": " + (line.empty() ? "(empty)" : line));
+  }
+  for (const std::size_t r : plan_.units_rows)
+    if (r < rows_.size()) units.push_back("row " + std::to_string(r + 1) + ": " + joined(rows_[r]));
   const auto negatives = static_cast<std::size_t>(placed_.negatives);
   const auto below = static_cast<std::size_t>(placed_.below_detection);
   group(QStringLiteral("Negative values set to 0 (%1)").arg(negatives), placed_.negative,
@@ -238,12 +289,16 @@ void ImportDialog::showDetails() {
         placed_.below_detection - static_cast<int>(placed_.below.size()), "values below detection");
   group(QStringLiteral("Values kept as text (%1)").arg(placed_.texts.size()), placed_.texts, 0, "");
   group(QStringLiteral("Rows refused (%1)").arg(placed_.refused.size()), placed_.refused, 0, "");
+  group(QStringLiteral("Rows above the headings skipped (%1)").arg(above.size()), above, 0, "");
+  group(QStringLiteral("Units rows skipped (%1)").arg(units.size()), units, 0, "");
   if (negatives + below > 0)
     parts << counted(negatives + below, "value", "values") + QStringLiteral(" set to 0");
   if (!placed_.texts.empty())
     parts << counted(placed_.texts.size(), "value", "values") + QStringLiteral(" kept as text");
   if (!placed_.refused.empty())
     parts << counted(placed_.refused.size(), "row", "rows") + QStringLiteral(" refused");
+  if (!above.empty() || !units.empty())
+    parts << counted(above.size() + units.size(), "row", "rows") + QStringLiteral(" skipped");
   details_button_->setText(QStringLiteral("List ") + listed(parts));
   details_button_->setVisible(!parts.isEmpty());
   details_->setVisible(!parts.isEmpty() && details_button_->isChecked());

@@ -23,10 +23,12 @@ namespace kolbex::entry {
 
 // The preview of an import: one column per column of the file, headed by a box that says where it goes
 // (an analysis-table column or "ignore"), the analyses as they will be placed (an ignored column greyed,
-// with what the file holds there), the summary line, the choice to keep negative values, and a list that
-// names each value set to 0. A file of more analyses than the table holds (`room`) says so before OK, and
-// the first analysis to place is chosen there, so that the rest can be placed as a second data set. OK
-// stays disabled while two columns share a place.
+// with what the file holds there; no column wider than some two dozen characters), the summary line and
+// how the file was read, the choice to keep negative values, and a list that names each value set to 0
+// and every row the summary counts as refused or skipped, by its row of the file ("file row 46"). A file
+// of more analyses than the table holds (`room`) says so before OK, and the first analysis to place is
+// chosen there, so that the rest can be placed as a second data set. OK stays disabled while two columns
+// share a place.
 class ImportDialog : public QDialog {
   Q_OBJECT
  public:
@@ -54,6 +56,10 @@ class ImportDialog : public QDialog {
   QString rangeText() const;
   QToolButton* detailsButton() const { return details_button_; }
   QListWidget* details() const { return details_; }
+  // How the file was read (its separator, encoding, decimal comma: the front door's line), shown under the
+  // summary.
+  void setReading(const QString& how);
+  QString reading() const;
 
  private:
   void refresh();
@@ -74,6 +80,7 @@ class ImportDialog : public QDialog {
   QSpinBox* first_box_;
   QLabel* range_label_;
   QLabel* summary_;
+  QLabel* reading_;
   QCheckBox* keep_negatives_;
   QToolButton* details_button_;
   QListWidget* details_;

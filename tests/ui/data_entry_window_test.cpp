@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -22,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -164,9 +167,10 @@ class DataEntryWindowTest : public QObject {
     QCOMPARE(w.window.table().current(), (CellPosition{1, 1}));  // the data set is the selected block
     QCOMPARE(w.window.table().selection_end(), (CellPosition{300, 64}));
 
-    w.click(3);  // Save As, cancelled: the title keeps "Save As"
+    w.click(3);  // Save As, cancelled: everything as it was
     QCOMPARE(w.fake.filters.back(), QStringLiteral("Garnet files(*.gsg) |*.gsg"));
-    QCOMPARE(w.window.titleText(), QStringLiteral("Save As"));
+    QCOMPARE(w.window.titleText(), QStringLiteral("Data Entry Screen"));
+    QCOMPARE(w.window.filePanel()->text(), example);
     QVERIFY(enabled(w, data_set_commands));
 
     // A cancelled Open File without a garn.dat reads nothing and says nothing.
@@ -192,13 +196,14 @@ class DataEntryWindowTest : public QObject {
     Window w;
     w.click(1);
     // New File ends by writing "garn.tem", which selects the analysis block; after Clear All the heading
-    // of column 64 is current, as capCell leaves it.
+    // of column 64 is current, as capCell leaves it, and a heading never takes typing.
     QCOMPARE(w.window.table().current(), (CellPosition{1, 1}));
     w.shortcut(Qt::Key_A);
+    QCOMPARE(w.window.table().current(), (CellPosition{0, 64}));
     w.type("x");
-    QCOMPARE(w.text(0, 64), std::string("Mg]Orthopyroxenex"));
+    QCOMPARE(w.text(0, 64), std::string("Mg]Orthopyroxene"));
     QCOMPARE(w.window.model().headerData(63, Qt::Horizontal, Qt::DisplayRole).toString(),
-             QStringLiteral("Mg]Orthopyroxenex"));
+             QStringLiteral("Mg]Orthopyroxene"));
     // A click makes a cell current; typing appends, Backspace removes from the end; no editor opens.
     auto& view = w.window.view();
     const QRect cell = view.visualRect(w.window.model().indexOf({2, 2}));
@@ -213,14 +218,28 @@ class DataEntryWindowTest : public QObject {
     QCOMPARE(w.window.table().current(), (CellPosition{2, 3}));
     QTest::keyClick(&view, Qt::Key_Tab);
     QCOMPARE(w.window.table().current(), (CellPosition{2, 4}));
+    // At the end of a row Enter and Tab go on to the sample name of the next row, never to its number: a
+    // click in the last column of row 3, Tab and "7" leave row number 4 as it is.
     w.window.table().set_current({5, 64});
     QTest::keyClick(&view, Qt::Key_Return);
-    QCOMPARE(w.window.table().current(), (CellPosition{6, 0}));
+    QCOMPARE(w.window.table().current(), (CellPosition{6, 1}));
     w.type("a");
-    QCOMPARE(w.text(6, 0), std::string("6a"));
+    QCOMPARE(w.text(6, 0), std::string("6"));
+    QCOMPARE(w.text(6, 1), std::string("a"));
+    view.scrollTo(w.window.model().indexOf({3, 64}));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.visualRect(w.window.model().indexOf({3, 64})).center());
+    QTest::keyClick(&view, Qt::Key_Tab);
+    w.type("7");
+    QCOMPARE(w.text(4, 0), std::string("4"));
+    QCOMPARE(w.text(4, 1), std::string("7"));
     w.window.table().set_current({300, 64});
     QTest::keyClick(&view, Qt::Key_Tab);
-    QCOMPARE(w.window.table().current(), (CellPosition{1, 0}));
+    QCOMPARE(w.window.table().current(), (CellPosition{1, 1}));
+    // A row number made current by a command takes no typing either.
+    w.window.table().set_current({8, 0});
+    w.type("9");
+    QCOMPARE(w.text(8, 0), std::string("8"));
     // A right press keeps the selection and opens the Edit menu there.
     w.window.table().select_block({2, 2}, {3, 3});
     w.window.view().showTableSelection();
@@ -671,6 +690,155 @@ class DataEntryWindowTest : public QObject {
     QCOMPARE(w.window.titleText(), QStringLiteral("Start-up Screen"));
     QVERIFY(w.window.startupPanel()->isVisible());
     QVERIFY(!w.window.view().isVisible());
+  }
+
+  // Every Undo brings back the title, file name and saved state that went with its table, and Redo stays
+  // at the start-up screen: the data set opened as `kolbex garnets.gsg`, Clear All, then New File
+  // (discarding): New File changed no text, yet is a step of its own.
+  void everyUndoBringsBackItsWindow() {
+    Window w;
+    const QString example = QString::fromLatin1(KOLBEX_EXAMPLE);
+    w.window.openDroppedFile(example);
+    w.shortcut(Qt::Key_A);  // Clear All
+    QVERIFY(w.window.isWindowModified());
+    w.fake.save_answer = kolbex::shell::MessageBox::Answer::discard;
+    w.shortcut(Qt::Key_N);
+    QCOMPARE(w.window.filePanel()->text(), QStringLiteral("New File"));
+    QVERIFY(!w.window.isWindowModified());
+    struct Shown {
+      const char* sample;
+      QString title, file;
+      bool modified, table;
+    };
+    const Shown emptied{"", QStringLiteral("Data Entry Screen"), example, true, true},
+        opened{"DHZ-pyrope", QStringLiteral("Data Entry Screen"), example, false, true},
+        startup{"", QStringLiteral("Start-up Screen"), QStringLiteral("No Selected File"), false, false},
+        new_file{"", QStringLiteral("New  File"), QStringLiteral("New File"), false, true};
+    const auto check = [&](const Shown& s, const char* step) {
+      QVERIFY2(w.text(1, 1) == s.sample, step);
+      QVERIFY2(w.window.titleText() == s.title, qPrintable(w.window.titleText()));
+      QVERIFY2(w.window.filePanel()->text() == s.file, qPrintable(w.window.filePanel()->text()));
+      QVERIFY2(w.window.isWindowModified() == s.modified, step);
+      QVERIFY2(w.window.view().isVisible() == s.table, step);
+    };
+    const auto redo = [&] { QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); };
+    w.shortcut(Qt::Key_Z);
+    check(emptied, "New File undone");
+    w.shortcut(Qt::Key_Z);
+    check(opened, "Clear All undone");
+    w.shortcut(Qt::Key_Z);
+    check(startup, "the opening undone");
+    QVERIFY(w.action("mnuEditRedo")->isEnabled());
+    redo();
+    check(opened, "the opening done again");
+    redo();
+    check(emptied, "Clear All done again");
+    redo();
+    check(new_file, "New File done again");
+    QVERIFY(!w.action("mnuEditRedo")->isEnabled());
+  }
+
+  // Save As cancelled leaves everything as it was: the title, the file name, the unsaved mark, and the
+  // file name that a following Calculate gives the Calculation Screen.
+  void cancelledSaveAsChangesNothing() {
+    Window w;
+    const QString example = QString::fromLatin1(KOLBEX_EXAMPLE);
+    w.fake.answers = {example};
+    w.click(2);
+    w.window.table().set_current({1, 1});
+    w.type("x");
+    w.shortcut(Qt::Key_S);  // no answer: cancelled
+    QCOMPARE(w.window.titleText(), QStringLiteral("Data Entry Screen"));
+    QCOMPARE(w.window.filePanel()->text(), example);
+    QVERIFY(w.window.isWindowModified());
+    w.click(13);
+    QCOMPARE(w.window.resultsWindow()->panel(1)->text(), example);
+  }
+
+  // A table without an analysis is not calculated: the status bar says so and no Calculation Screen
+  // opens (a sample name alone is no analysis).
+  void calculatingAnEmptyTableSaysSo() {
+    Window w;
+    w.click(1);
+    w.window.table().set_current({1, 1});
+    w.type("name only");
+    w.click(13);  // its file dialog cancelled
+    QVERIFY(!w.window.resultsWindow());
+    QVERIFY2(w.window.statusBar()->currentMessage().startsWith(QStringLiteral("No analysis to calculate")),
+             qPrintable(w.window.statusBar()->currentMessage()));
+    QCOMPARE(w.window.titleText(), QStringLiteral("Data Entry Screen"));
+  }
+
+  // What Calculate found can be read whole: both status bars name every flagged analysis in their
+  // tooltip, one a line, where the message names the first three. On the Data Entry Screen the message
+  // speaks of the table calculated: a move keeps it, an edit or a table opened takes it away.
+  void whatCalculateFoundIsReadWholeAndGoesWithItsTable() {
+    Window w;
+    const QString example = QString::fromLatin1(KOLBEX_EXAMPLE);
+    w.fake.answers = {example};
+    w.click(2);
+    for (int r = 1; r <= 5; ++r) w.window.table().set_text(r, 2, "1");  // SiO2 1 wt%: the totals fall
+    w.click(13);
+    auto* bar = w.window.statusBar();
+    const QString said = bar->currentMessage();
+    QVERIFY2(said.contains(QStringLiteral("| ...")), qPrintable(said));  // the first three named
+    const QStringList lines = bar->toolTip().split(u'\n');
+    for (int r = 1; r <= 5; ++r) {
+      const QString start = QStringLiteral("row %1 (").arg(r);
+      QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                           [&](const QString& line) {
+                             return line.startsWith(start) && line.contains(QStringLiteral("total"));
+                           }),
+               qPrintable(bar->toolTip()));
+    }
+    auto* results = w.window.resultsWindow();
+    QCOMPARE(results->statusBar()->currentMessage(), said);
+    QCOMPARE(results->statusBar()->toolTip(), bar->toolTip());
+
+    QTest::keyClick(&w.window.view(), Qt::Key_Tab);
+    QCOMPARE(bar->currentMessage(), said);
+    w.window.table().set_current({1, 1});
+    w.type("z");
+    QVERIFY(bar->currentMessage().isEmpty());
+    QVERIFY(bar->toolTip().isEmpty());
+    QCOMPARE(results->statusBar()->currentMessage(), said);  // the results are still those rows
+
+    w.click(13);
+    QVERIFY(!bar->currentMessage().isEmpty());
+    w.fake.save_answer = kolbex::shell::MessageBox::Answer::discard;
+    w.fake.answers = {example};
+    w.click(2);
+    QVERIFY(bar->currentMessage().isEmpty());
+  }
+
+  // Quality Limits refuses a range given the wrong way round, never turning it round: OK is disabled and
+  // a line says which range; the limits stay as they were. The right way round is taken as given.
+  void qualityLimitsRefuseAReversedRange() {
+    Window w;
+    const auto set = [&](double from, double to, bool& ok, QString& warning) {
+      w.window.setLimitsDialog([&, from, to](QDialog& dialog) {
+        const auto boxes = dialog.findChildren<QDoubleSpinBox*>();
+        boxes[0]->setValue(from);
+        boxes[1]->setValue(to);
+        ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        const auto* line = dialog.findChild<QLabel*>(QStringLiteral("limitsWarning"));
+        warning = line->isVisibleTo(&dialog) ? line->text() : QString();
+        return true;  // as if OK were pressed all the same
+      });
+      w.window.mnuQualityLimits();
+    };
+    bool ok = true;
+    QString warning;
+    set(105, 102, ok, warning);
+    QVERIFY(!ok);
+    QVERIFY2(warning.contains(QStringLiteral("analysis total")), qPrintable(warning));
+    QCOMPARE(w.window.qualityLimits().total_min, 98.0);
+    QCOMPARE(w.window.qualityLimits().total_max, 102.0);
+    set(95, 105, ok, warning);
+    QVERIFY(ok);
+    QVERIFY(warning.isEmpty());
+    QCOMPARE(w.window.qualityLimits().total_min, 95.0);
+    QCOMPARE(w.window.qualityLimits().total_max, 105.0);
   }
 
   // The start-up screen says how to begin; the status bar says where the files go when that is not the

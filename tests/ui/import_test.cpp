@@ -140,9 +140,10 @@ class ImportTest : public QObject {
     QCOMPARE(w.text(1, 1), std::string("s301"));
     QCOMPARE(w.text(10, 1), std::string("s310"));
     QCOMPARE(w.text(11, 1), std::string());
-    QCOMPARE(w.fake.messages,
-             QStringList{QStringLiteral("The table holds 300 analyses: analyses 301\u2013310 of 310 "
-                                        "were placed and 1\u2013300 were left out.")});
+    // What the table then holds, not its room.
+    QCOMPARE(w.fake.messages, QStringList{QStringLiteral(
+                                  "10 analyses placed (301\u2013310 of 310); the table holds up to 300. "
+                                  "Left out: 1\u2013300.")});
   }
 
   void moreThanTheTableHolds() {
@@ -275,17 +276,17 @@ class ImportTest : public QObject {
          "note,,<0.02,,,,\n"
          "c,37.0,0.1,21.0,see note,-0.02,0.01\n",
          "List 4 values set to 0, 1 value kept as text and 1 row refused",
-         {"Negative values set to 0 (2)", "row 2, MnO: -0.03", "row 5, MnO: -0.02",
-          "Values below detection set to 0 (2)", "row 2, TiO2: <0.02", "row 3, TiO2: n.d.",
-          "Values kept as text (1)", "row 5, FeO: see note", "Rows refused (1)",
-          "row 4: no oxide above 0: note | <0.02"}},
+         {"Negative values set to 0 (2)", "file row 2, MnO: -0.03", "file row 5, MnO: -0.02",
+          "Values below detection set to 0 (2)", "file row 2, TiO2: <0.02", "file row 3, TiO2: n.d.",
+          "Values kept as text (1)", "file row 5, FeO: see note", "Rows refused (1)",
+          "file row 4: no oxide above 0: note | <0.02"}},
         {"decimal commas",
          "Sample;SiO2;TiO2;Al2O3;FeO;MnO\n"
          "a;36,7;<0,02;21,4;29,9;-0,03\n"
          "b;36,9;0,1;21,2;30,3;0,5\n",
          "List 2 values set to 0",
-         {"Negative values set to 0 (1)", "row 2, MnO: -0.03", "Values below detection set to 0 (1)",
-          "row 2, TiO2: <0,02"}},
+         {"Negative values set to 0 (1)", "file row 2, MnO: -0.03", "Values below detection set to 0 (1)",
+          "file row 2, TiO2: <0,02"}},
     };
     for (const Case& c : cases) {
       Window w;
@@ -331,8 +332,45 @@ class ImportTest : public QObject {
     QVERIFY(offered);
     QCOMPARE(list.size(), 1002);
     QCOMPARE(list.front(), QStringLiteral("Negative values set to 0 (1003)"));
-    QCOMPARE(list[1000], QStringLiteral("row 1001, MnO: -0.01"));
+    QCOMPARE(list[1000], QStringLiteral("file row 1001, MnO: -0.01"));
     QCOMPARE(list.back(), QStringLiteral("and 3 more negative values"));
+  }
+
+  // The preview reads at a glance: a column of long notes takes no more than some two dozen characters
+  // (its cells say the whole text as tooltip); how the file was read (its separator, the decimal comma)
+  // stands under the summary; and the rows the summary counts as skipped, the title above the headings
+  // and the units row below them, are listed by their file rows as the values set to 0 are.
+  void previewReadsAtAGlance() {
+    Window w;
+    const std::string note = "github:someone/some-repository data/a file of garnet analyses.csv";
+    const auto file = w.folder.path() / "semicolons.csv";
+    std::string text = "Traverse 12\nSample;Source;SiO2;Al2O3;FeO;MnO\n;;wt%;wt%;wt%;wt%\n";
+    text += "a;" + note + ";36,7;21,4;29,9;-0,03\n";
+    text += "b;" + note + ";36,9;21,2;30,3;0,5\n";
+    write(file, text);
+    QString summary, reading, tip;
+    QStringList list;
+    int note_width = 0, widest = 0;
+    w.window.setImportPreview([&](ImportDialog& dialog) {
+      summary = dialog.summary();
+      reading = dialog.reading();
+      list = texts(*dialog.details());
+      note_width = dialog.preview()->columnWidth(1);
+      widest = dialog.preview()->fontMetrics().averageCharWidth() * 25;
+      tip = dialog.preview()->item(1, 1)->toolTip();
+      return false;
+    });
+    w.fake.answers = {name_of(file)};
+    w.window.mnuImportAnalyses();
+    QVERIFY2(summary.contains(QStringLiteral("1 row above the headings skipped; 1 units row skipped")),
+             qPrintable(summary));
+    QVERIFY2(reading.contains(QStringLiteral("separated by semicolons")), qPrintable(reading));
+    QVERIFY2(reading.contains(QStringLiteral("decimal comma")), qPrintable(reading));
+    QCOMPARE(list, QStringList({"Negative values set to 0 (1)", "file row 4, MnO: -0.03",
+                                "Rows above the headings skipped (1)", "file row 1: Traverse 12",
+                                "Units rows skipped (1)", "file row 3: wt% | wt% | wt% | wt%"}));
+    QVERIFY2(note_width <= widest, qPrintable(QString::number(note_width)));
+    QVERIFY(tip.startsWith(QString::fromStdString(note)));
   }
 
   // A file that cannot be imported says why and leaves the table as it was.
