@@ -7,6 +7,7 @@
 #include "results/calculation.h"
 #include "results/results_columns.h"
 #include "shell/number_format.h"
+#include "thermometry/partner_formula.h"
 
 namespace kolbex::results {
 namespace {
@@ -15,6 +16,7 @@ constexpr int total_column = 31;    // "Total]wt%"
 constexpr int cations_column = 68;  // "Total](apfu)"
 constexpr int fe2o3_c_column = 34;  // "Fe2O3(c)"
 constexpr int sample_column = 0;
+constexpr int biotite_alvi_column = 50;  // "[Al(VI)" of the analysis table
 
 std::string number(double x) { return shell::general(x); }
 
@@ -43,6 +45,7 @@ std::string_view quality_name(Quality kind) {
     case Quality::iron_estimate: return "Fe3+ estimate";
     case Quality::not_normalised: return "not normalised";
     case Quality::absurd_value: return "absurd value";
+    case Quality::biotite_basis: return "biotite basis";
   }
   return {};
 }
@@ -118,6 +121,11 @@ std::vector<QualityFlag> assess_quality(const AnalysisInput& input, const Analys
                      std::string(engine::analysis_headings[static_cast<std::size_t>(c)]) + " " + number(wt) +
                          " wt%: no oxide of an analysis exceeds " + number(limits.oxide_max) + " wt%"});
   }
+
+  // A biotite typed on 22 oxygens would double its Al(VI) and Ti in the Indares & Martignole forms.
+  if (input.partners.biotite)
+    if (const auto warning = thermometry::biotite_on_22_oxygens_warning(*input.partners.biotite))
+      flags.push_back({Quality::biotite_basis, entered_results_column(biotite_alvi_column), *warning});
 
   if (result.failed.has(Step::recalculation)) {
     flags.push_back({Quality::not_normalised, sample_column,

@@ -34,6 +34,7 @@ enum class Quality : std::uint8_t {
   iron_estimate,   // the charge balance asked for more Fe3+ than the iron holds: all iron made ferric
   not_normalised,  // the cations could not be normalised (no oxygen)
   absurd_value,    // an oxide above 100 wt%, or a value that is not a finite number
+  biotite_basis,   // a biotite typed with more octahedral cations than 11 oxygens hold: likely on 22
 };
 
 // A number cell of an analysis row whose text is not one plain number: its analysis-table column, its text,

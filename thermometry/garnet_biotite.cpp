@@ -1,6 +1,7 @@
 #include "thermometry/garnet_biotite.h"
 
 #include "engine/checked.h"
+#include "thermometry/calibration_ranges.h"
 
 namespace kolbex::thermometry {
 
@@ -128,5 +129,7 @@ constexpr CalibrationTable<BiotitePair> garnet_biotite = {{
 }};
 // clang-format on
 static_assert(fills_each_column_once(garnet_biotite));
+// Every calibration has its published range, and every range its calibration.
+static_assert(holds_each_code_once(garnet_biotite, PartnerMineral::biotite));
 
 }  // namespace kolbex::thermometry

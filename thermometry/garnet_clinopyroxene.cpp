@@ -1,6 +1,7 @@
 #include "thermometry/garnet_clinopyroxene.h"
 
 #include "engine/checked.h"
+#include "thermometry/calibration_ranges.h"
 
 namespace kolbex::thermometry {
 
@@ -125,5 +126,7 @@ constexpr CalibrationTable<ClinopyroxenePair> garnet_clinopyroxene = {{
 }};
 // clang-format on
 static_assert(fills_each_column_once(garnet_clinopyroxene));
+// Every calibration has its published range, and every range its calibration.
+static_assert(holds_each_code_once(garnet_clinopyroxene, PartnerMineral::clinopyroxene));
 
 }  // namespace kolbex::thermometry

@@ -1,6 +1,7 @@
 #include "thermometry/garnet_orthopyroxene.h"
 
 #include "engine/checked.h"
+#include "thermometry/calibration_ranges.h"
 
 namespace kolbex::thermometry {
 
@@ -126,5 +127,7 @@ constexpr CalibrationTable<OrthopyroxenePair> garnet_orthopyroxene = {{
 }};
 // clang-format on
 static_assert(fills_each_column_once(garnet_orthopyroxene));
+// Every calibration has its published range, and every range its calibration.
+static_assert(holds_each_code_once(garnet_orthopyroxene, PartnerMineral::orthopyroxene));
 
 }  // namespace kolbex::thermometry

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -273,6 +274,31 @@ TEST(Pairing, FilledCellsAndTypedOnes) {
   EXPECT_NE(run.pairs[0].note.find("typed in its row"), std::string::npos) << run.pairs[0].note;
   EXPECT_EQ(run.pairs[1].note.find("typed"), std::string::npos) << run.pairs[1].note;  // pairing's cells
   EXPECT_NE(run.pairs[2].note.find("typed in its row"), std::string::npos) << run.pairs[2].note;
+}
+
+}  // namespace
+}  // namespace kolbex::results
+
+namespace kolbex::results {
+namespace {
+
+// A biotite typed by hand on 22 oxygens (PET's biotite doubled) is flagged on its Al(VI) results column,
+// where the window marks it and kolbex-calc names it; the same biotite on 11 oxygens is not.
+TEST(Pairing, HandTypedBiotiteOn22OxygensIsFlagged) {
+  CalculatedAnalysis a = pet_garnet();
+  for (const double factor : {1.0, 2.0}) {
+    SCOPED_TRACE(factor);
+    a.input.partners.biotite =
+        thermometry::BiotiteInput{6, 0.5036 * factor, 0.0813 * factor, 1.1601 * factor, 1.1314 * factor};
+    const std::vector<QualityFlag> flags = assess_quality(a.input, a.result, {}, {});
+    const auto basis = std::find_if(flags.begin(), flags.end(),
+                                    [](const QualityFlag& f) { return f.kind == Quality::biotite_basis; });
+    ASSERT_EQ(basis != flags.end(), factor == 2.0);
+    if (basis != flags.end()) {
+      EXPECT_EQ(basis->column, 143);  // "[Al(VI)" of the results
+      EXPECT_NE(basis->note.find("22 oxygens"), std::string::npos) << basis->note;
+    }
+  }
 }
 
 }  // namespace
