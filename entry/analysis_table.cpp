@@ -50,7 +50,7 @@ void AnalysisTable::type_character(char32_t code) {
       ++current_.column;
     } else {
       current_.row = current_.row == R() - 1 ? 1 : current_.row + 1;
-      current_.column = 0;
+      current_.column = 1;
     }
     selection_end_ = current_;
   } else {

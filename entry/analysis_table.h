@@ -52,8 +52,8 @@ class AnalysisTable : public shell::TextTable, public engine::CellSource {
   bool can_remove_row(int row) const { return R() > 2 && row >= 1 && row < R(); }
 
   // A character typed into the table, by its code. Enter (13) and Tab (9) move on: one column to the
-  // right, or from the last column to column 0 of the next row (of row 1 after the last row). Backspace
-  // and characters edit the current cell (TextGrid::edit_current_cell).
+  // right, or from the last column to column 1 (the Sample No) of the next row (of row 1 after the last row).
+  // Backspace and characters edit the current cell (TextGrid::edit_current_cell).
   void type_character(char32_t code);
 };
 

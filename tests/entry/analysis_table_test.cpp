@@ -132,9 +132,9 @@ TEST(AnalysisTable, EnterAndTabMoveOnAcrossRowEnds) {
     CellPosition to;
   } cases[] = {
       {{5, 10}, 13, {5, 11}}, {{5, 63}, 9, {5, 64}},
-      {{5, 64}, 13, {6, 0}},   // on to the row-number cell of the next row
-      {{300, 64}, 9, {1, 0}},  // from the last row back to row 1
-      {{0, 64}, 13, {1, 0}},   // from the heading row
+      {{5, 64}, 13, {6, 1}},   // on to the Sample No of the next row, never its row number
+      {{300, 64}, 9, {1, 1}},  // from the last row back to row 1
+      {{0, 64}, 13, {1, 1}},   // from the heading row
   };
   for (const Case& c : cases) {
     AnalysisTable t;
@@ -147,7 +147,8 @@ TEST(AnalysisTable, EnterAndTabMoveOnAcrossRowEnds) {
   t.set_current({5, 64});
   t.type_character(13);
   t.type_character('x');
-  EXPECT_EQ(t.text(6, 0), "6x");
+  EXPECT_EQ(t.text(6, 1), "x");
+  EXPECT_EQ(t.text(6, 0), "6");
 }
 
 TEST(AnalysisTable, InsertAndRemoveRowsAtTheirLimits) {
@@ -277,7 +278,7 @@ TEST(AnalysisTableUndo, RevisionsTellWhetherTheTextsChanged) {
   EXPECT_EQ(t.revision(), saved);
   t.redo();
   EXPECT_EQ(t.revision(), typed);
-  // Typing on after a save makes a new state, though it joins the step typed before it.
+  // Typing on after a save makes a new state and a step of its own.
   type_into(t, {1, 2}, U"0");
   EXPECT_NE(t.revision(), typed);
   // A new change after an undo drops what could have been done again.
