@@ -82,6 +82,7 @@ class AnalysisSource {
   // be read and holds an analysis. False with a failure number (53 "File not found", 75 "Path/File access
   // error", 321 "Invalid file format" ...) and the reason.
   bool open(const std::filesystem::path& path, const OpenOptions& options = {});
+  const std::filesystem::path& path() const { return path_; }
   int failure() const { return failure_; }
   const std::string& reason() const { return reason_; }
   const InputSummary& summary() const { return summary_; }

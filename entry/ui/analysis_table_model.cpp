@@ -66,6 +66,13 @@ QVariant AnalysisTableModel::data(const QModelIndex& index, int role) const {
   const int row = index.row() + 1, column = index.column() + 1;
   if (role == Qt::DisplayRole) return shell::qt_text(table_.text(row, column));
   if (role == Qt::TextAlignmentRole) return alignment(column_of(column).data);
+  if (role == Qt::ToolTipRole && note_ && row > 0) {
+    const QString note = note_(row, column);
+    const QVariant mark =
+        column_of(column).number ? reading_mark(table_.text(row, column), role) : QVariant();
+    if (!note.isEmpty()) return mark.isValid() ? mark.toString() + u'\n' + note : note;
+    return mark;
+  }
   if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole ||
        role == Qt::ToolTipRole) &&
       column_of(column).number)

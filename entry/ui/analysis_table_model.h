@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "entry/analysis_table.h"
 #include "shell/ui/text_grid_model.h"
 
@@ -24,8 +26,13 @@ class AnalysisTableModel : public shell::TextGridModel {
   bool insertTableRow(int row);
   bool removeTableRow(int row);
 
+  // What a cell says beyond its text, as its tooltip (a row's rock sample and position on its Sample No,
+  // "filled by Pair with Garnets" on a partner cell); empty for nothing. Set by the window that knows it.
+  void setCellNote(std::function<QString(int row, int column)> note) { note_ = std::move(note); }
+
  private:
   AnalysisTable& table_;
+  std::function<QString(int, int)> note_;
 };
 
 }  // namespace kolbex::entry

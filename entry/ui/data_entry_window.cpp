@@ -30,12 +30,18 @@
 #include <limits>
 
 #include "engine/analysis_columns.h"
+#include "entry/companion_file.h"
 #include "entry/data_set_file.h"
 #include "entry/import_values.h"
 #include "entry/ui/analysis_table_model.h"
+#include "entry/ui/garnet_context_dialog.h"
 #include "entry/ui/import_dialog.h"
+#include "entry/ui/pairing_dialog.h"
+#include "entry/ui/partner_table_model.h"
+#include "entry/ui/partner_window.h"
 #include "entry/workbook_import.h"
 #include "results/calculation_run.h"
+#include "results/paired_run.h"
 #include "results/quality.h"
 #include "results/ui/results_window.h"
 #include "shell/failure.h"
@@ -149,6 +155,25 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
     edit_menu_->popup(QPoint(at.x() - edit_menu_->sizeHint().width() / 2, at.y()));
   });
 
+  // A row's rock sample, position, pair key and pressure on its Sample No; pairing's cells say so.
+  model_->setCellNote([this](int row, int column) {
+    QStringList said;
+    if (column == engine::sample_column)
+      if (const auto c = contexts_.find(row); c != contexts_.end()) {
+        const thermometry::GarnetContext& g = c->second;
+        if (!g.sample.empty()) said << QStringLiteral("rock sample ") + QString::fromStdString(g.sample);
+        if (g.position != thermometry::Position::none)
+          said << QString::fromUtf8(thermometry::position_name(g.position).data(),
+                                    static_cast<qsizetype>(thermometry::position_name(g.position).size()));
+        if (!g.pair_key.empty()) said << QStringLiteral("pair key ") + QString::fromStdString(g.pair_key);
+        if (g.P == g.P) said << QStringLiteral("%1 kbar").arg(g.P);
+      }
+    if (const auto r = filled_.find(row); r != filled_.end())
+      if (const auto c = r->second.find(column);
+          c != r->second.end() && c->second == table_.text(row, column))
+        said << QStringLiteral("filled by Pair with Garnets");
+    return said.join(QStringLiteral("; "));
+  });
   buildMenus();
   buildToolbar();
   buildStatusBar();
@@ -183,6 +208,8 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
 }
 
 DataEntryWindow::~DataEntryWindow() {
+  // The partner window's model listens to partners_, which dies before QWidget deletes the children.
+  delete partner_window_;
   view_->setModel(nullptr);
   if (results_) results_->close();
 }
@@ -276,6 +303,13 @@ void DataEntryWindow::buildMenus() {
   calculate->addSeparator();
   entry(calculate, QStringLiteral("Quality Limits..."), "mnuQualityLimits", {},
         &DataEntryWindow::mnuQualityLimits);
+  calculate->addSeparator();
+  entry(calculate, QStringLiteral("Partner Analyses..."), "mnuPartnerAnalyses",
+        QKeySequence(QStringLiteral("Ctrl+Shift+P")), &DataEntryWindow::mnuPartnerAnalyses);
+  entry(calculate, QStringLiteral("Pair with Garnets..."), "mnuPairWithGarnets",
+        QKeySequence(QStringLiteral("Ctrl+Shift+G")), &DataEntryWindow::mnuPairWithGarnets);
+  entry(calculate, QStringLiteral("Sample, Position and Pressure of Selected Rows..."), "mnuGarnetContext",
+        QKeySequence(QStringLiteral("Ctrl+Shift+K")), &DataEntryWindow::mnuGarnetContext);
 
   // "About" is a menu title that acts at once; opening "Help" already opens the help.
   QAction* about = menuBar()->addAction(QStringLiteral("About"));
@@ -318,6 +352,15 @@ void DataEntryWindow::buildToolbar() {
           {place(EntryButton::next_screen), "Display Next Screen", shell::Icon::next_screen},
       },
       [this](int number) { Toolbar1(number); }, toolbar_);
+  toolbar_bar_->addSeparator();
+  QAction* partners =
+      toolbar_bar_->addAction(shell::icon(shell::Icon::open_workbook), QStringLiteral("Partner Analyses"));
+  partners->setToolTip(
+      QStringLiteral("Partner Analyses: biotite, clinopyroxene and orthopyroxene analyses to pair "
+                     "with the garnets"));
+  partners->setObjectName(QStringLiteral("partnerAnalysesButton"));
+  connect(partners, &QAction::triggered, this,
+          [this] { report_.toolbar_command(this, [this] { mnuPartnerAnalyses(); }); });
 }
 
 void DataEntryWindow::buildStatusBar() {
@@ -479,15 +522,113 @@ void DataEntryWindow::placeDataSet(const AnalysisSource::Kept& kept, bool emptie
 }
 
 // Reads a data set whole through the front door, or reports why it could not be read.
-std::optional<AnalysisSource::Kept> DataEntryWindow::readDataSet(const std::filesystem::path& path) {
+std::optional<DataEntryWindow::DataSetRead> DataEntryWindow::readDataSet(const std::filesystem::path& path) {
   AnalysisSource source;
   OpenOptions options;
   options.data_set = true;
   options.analyses_required = false;  // a data set may hold names still waiting for their analyses
-  AnalysisSource::Kept kept;
-  if (source.open(path, options) && source.read_into(kept, AnalysisTable::analysis_rows, true)) return kept;
+  DataSetRead read;
+  if (source.open(path, options) && source.read_into(read.kept, AnalysisTable::analysis_rows, true)) {
+    read.extras = dataSetExtras(source, read.kept);
+    return read;
+  }
   openFailed(path, source);
   return std::nullopt;
+}
+
+DataEntryWindow::Extras DataEntryWindow::dataSetExtras(const AnalysisSource& source,
+                                                       const AnalysisSource::Kept& kept) {
+  Extras extras;
+  const InputSummary& s = source.summary();
+  for (std::size_t r = 0; r < kept.contexts.size(); ++r)
+    if (!(kept.contexts[r] == thermometry::GarnetContext()))
+      extras.contexts[static_cast<int>(r) + 1] = kept.contexts[r];
+  if (s.companion) {
+    extras.partners = s.companion->partners;
+    // The cells pairing filled, of the rows still holding the analysis the companion was written for.
+    for (const CompanionGarnet& g : s.companion->garnets) {
+      const auto r = static_cast<std::size_t>(g.row - 1);
+      if (r >= kept.rows.size() || kept.rows[r][engine::sample_column] != g.sample_no) continue;
+      for (const int c : g.filled)
+        if (!kept.rows[r][static_cast<std::size_t>(c)].empty())
+          extras.filled[g.row][c] = kept.rows[r][static_cast<std::size_t>(c)];
+    }
+  }
+  if (!s.companion_problems.empty()) {
+    QStringList lines;
+    for (const std::string& line : s.companion_problems) lines << QString::fromStdString(line);
+    desktop_.messages.show(
+        this,
+        QStringLiteral("Part of the companion file %1 could not be used.")
+            .arg(QString::fromStdString(companion_path(source.path()).filename().string())),
+        lines.join(u'\n'));
+  }
+  return extras;
+}
+
+DataEntryWindow::Extras DataEntryWindow::extras() const {
+  Extras e{contexts_, filled_, {}};
+  for (const auto& [row, analysis] : partners_.analyses()) {
+    (void)analysis;
+    e.partners.push_back(partners_.cells(row));
+  }
+  return e;
+}
+
+void DataEntryWindow::setExtras(Extras extras) {
+  if (extras.contexts != contexts_) ++extras_revision_;
+  contexts_ = std::move(extras.contexts);
+  filled_ = std::move(extras.filled);
+  std::vector<PartnerCells> now;
+  for (const auto& [row, analysis] : partners_.analyses()) {
+    (void)analysis;
+    now.push_back(partners_.cells(row));
+  }
+  if (now != extras.partners) {
+    shell::TextGrid::Change change(partners_);
+    partners_.place(extras.partners);
+  }
+  if (partner_window_) partner_window_->tableReplaced();
+}
+
+void DataEntryWindow::shiftExtras(int from_row, int by) {
+  const auto shifted = [&](auto& map) {
+    std::remove_reference_t<decltype(map)> out;
+    for (auto& [row, value] : map) {
+      if (row < from_row)
+        out.emplace(row, std::move(value));
+      else if (by > 0 || row != from_row)
+        out.emplace(row + by, std::move(value));
+    }
+    map = std::move(out);
+  };
+  shifted(contexts_);
+  shifted(filled_);
+  ++extras_revision_;
+}
+
+Companion DataEntryWindow::companion() const {
+  Companion c;
+  std::map<int, CompanionGarnet> garnets;
+  for (const auto& [row, context] : contexts_) {
+    CompanionGarnet& g = garnets[row];
+    g.row = row;
+    g.context = context;
+  }
+  for (const auto& [row, cells] : filled_) {
+    CompanionGarnet& g = garnets[row];
+    g.row = row;
+    for (const auto& [column, text] : cells)
+      if (table_.text(row, column) == text) g.filled.push_back(column);  // still pairing's
+    if (g.filled.empty() && !contexts_.contains(row)) garnets.erase(row);
+  }
+  for (auto& [row, g] : garnets) {
+    g.sample_no = table_.text(row, engine::sample_column);
+    c.garnets.push_back(std::move(g));
+  }
+  const Extras e = extras();
+  c.partners = e.partners;
+  return c;
 }
 
 void DataEntryWindow::reportLeftOut(const QString& name, std::size_t placed, std::size_t before,
@@ -528,6 +669,7 @@ void DataEntryWindow::replaceByLoad(const std::function<void()>& load,
                                     const std::optional<Shown>& shown_before) {
   const Shown before = shown_before ? *shown_before : shown();
   const std::uint64_t revision = table_.revision();
+  Extras extras_before = extras();
   // Once there is a step to go back or forward to, a load is a step of its own even when it leaves the
   // texts as they were (New File on an emptied table), so that undoing it brings back the labels and the
   // saved state that went with the table before it. The first New File of a session changes nothing
@@ -542,13 +684,15 @@ void DataEntryWindow::replaceByLoad(const std::function<void()>& load,
   // Undoing the load brings back the labels and commands that went with the table before it, and the
   // saved state; doing it again those after it.
   if (table_.revision() != revision)
-    loads_[table_.revision()] = {before, shown(), saved_revision_, table_.revision()};
+    loads_[table_.revision()] = {
+        before, shown(), saved_revision_, table_.revision(), std::move(extras_before), extras()};
   markSaved();
 }
 
 void DataEntryWindow::newFile() {
   setTitle(QStringLiteral("New  File"));
   mnuClear();
+  setExtras({});
   view_->setMinimumRowHeightTwips(edit_buffer_height);
   apply(EntryCommand::new_file);
   file_panel_->setText(QStringLiteral("New File"));
@@ -613,23 +757,28 @@ void DataEntryWindow::restore(const Shown& s) {
 
 // A data set into the table as Open File places it; without a name (a cancelled dialog), "garn.dat" of the
 // working folder into the closed, hidden table, when there is one.
-void DataEntryWindow::openDataSet(const QString& name, const AnalysisSource::Kept* kept) {
+void DataEntryWindow::openDataSet(const QString& name, const DataSetRead* read) {
   setTitle(QStringLiteral("Open  File"));
   openingState();
   last_dialog_name_ = name;
   openedState();
   capCell();
-  if (kept) {
+  if (read) {
     setElement(EntryElement::workbook_load_entries, false);
-    placeDataSet(*kept, true);
+    placeDataSet(read->kept, true);
+    setExtras(read->extras);
   } else {
     mnuClose();
+    setExtras({});
     // A missing "garn.dat" after a cancelled dialog is no failure: that read is simply skipped.
     const std::filesystem::path dat = folder_ / "garn.dat";
     std::error_code ec;
     if (std::filesystem::exists(dat, ec)) {
       setElement(EntryElement::workbook_load_entries, false);
-      if (const auto read = readDataSet(dat)) placeDataSet(*read, true);
+      if (const auto read = readDataSet(dat)) {
+        placeDataSet(read->kept, true);
+        setExtras(read->extras);
+      }
     }
   }
   setTitle(QStringLiteral("Data Entry Screen"));
@@ -648,10 +797,11 @@ void DataEntryWindow::openPath(const QString& name, const Shown& before) {
   };
   if (!source.open(path)) return failed();
   if (source.summary().kind == InputKind::data_set) {
-    AnalysisSource::Kept kept;
-    if (!source.read_into(kept, AnalysisTable::analysis_rows, true)) return failed();
-    replaceByLoad([&] { openDataSet(name, &kept); }, before);
-    reportLeftOut(name, kept.rows.size(), 0, kept.beyond);
+    DataSetRead read;
+    if (!source.read_into(read.kept, AnalysisTable::analysis_rows, true)) return failed();
+    read.extras = dataSetExtras(source, read.kept);
+    replaceByLoad([&] { openDataSet(name, &read); }, before);
+    reportLeftOut(name, read.kept.rows.size(), 0, read.kept.beyond);
     return;
   }
   ImportedAnalyses analyses;
@@ -672,6 +822,12 @@ void DataEntryWindow::openPath(const QString& name, const Shown& before) {
     if (!source.read_into(kept, std::numeric_limits<std::size_t>::max(), false)) return failed();
     analyses.rows = std::move(kept.rows);
   }
+  // What the file says beyond the table's columns, of the analyses placed; its partner analyses.
+  Extras extras;
+  for (std::size_t i = first; i < analyses.contexts.size() && i - first < AnalysisTable::analysis_rows; ++i)
+    if (!(analyses.contexts[i] == thermometry::GarnetContext()))
+      extras.contexts[static_cast<int>(i - first) + 1] = analyses.contexts[i];
+  for (const thermometry::PartnerAnalysis& p : analyses.partners) extras.partners.push_back(partner_cells(p));
   constexpr std::size_t room = AnalysisTable::analysis_rows;
   std::size_t placed = 0;
   replaceByLoad(
@@ -681,6 +837,7 @@ void DataEntryWindow::openPath(const QString& name, const Shown& before) {
         last_dialog_name_ = name;
         openedState();
         placed = place_analyses(analyses, table_, room, first);
+        setExtras(extras);
         setElement(EntryElement::workbook_load_entries, false);
         setElement(EntryElement::toolbar_workbook_load, false);
         model_->tableChanged();
@@ -710,8 +867,13 @@ bool DataEntryWindow::saveAs() {
   std::string error;
   int os_error = 0;
   const std::filesystem::path path = path_of(name);
-  const bool saved = write_data_set(table_, path, error, &os_error);
-  if (saved) {
+  bool saved = write_data_set(table_, path, error, &os_error);
+  // What the table has no column for goes into the companion beside it (or a stale one is removed).
+  if (saved && !write_companion(path, companion(), error)) {
+    saved = false;
+    report_.fail(this, shell::failure::path_file_access_error,
+                 shell::file_failure_details(companion_path(path), error));
+  } else if (saved) {
     markSaved();
   } else {
     // A save that failed must never pass for one that worked: from the menu too, the user is told.
@@ -737,6 +899,7 @@ void DataEntryWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   if (results_) results_->close();
+  if (partner_window_) partner_window_->close();
   QMainWindow::closeEvent(event);
   QCoreApplication::quit();
 }
@@ -749,12 +912,20 @@ void DataEntryWindow::mnuClear() {
 
 void DataEntryWindow::mnuDelete() {
   shell::TextGrid::Change change(table_);
-  if (model_->removeTableRow(table_.current().row)) view_->showTableSelection();
+  const int row = table_.current().row;
+  if (model_->removeTableRow(row)) {
+    shiftExtras(row, -1);
+    view_->showTableSelection();
+  }
 }
 
 void DataEntryWindow::mnuEditInsertRow() {
   shell::TextGrid::Change change(table_);
-  if (model_->insertTableRow(table_.current().row)) view_->showTableSelection();
+  const int row = table_.current().row;
+  if (model_->insertTableRow(row)) {
+    shiftExtras(row, 1);
+    view_->showTableSelection();
+  }
 }
 
 void DataEntryWindow::mnuEditUndo() {
@@ -762,6 +933,7 @@ void DataEntryWindow::mnuEditUndo() {
   editing_.undo();
   if (load != loads_.end() && table_.revision() != load->first) {
     restore(load->second.before);
+    setExtras(load->second.extras_before);
     saved_revision_ = load->second.saved_before;
     refreshUndo();
   }
@@ -771,6 +943,7 @@ void DataEntryWindow::mnuEditRedo() {
   editing_.redo();
   if (const auto load = loads_.find(table_.revision()); load != loads_.end()) {
     restore(load->second.after);
+    setExtras(load->second.extras_after);
     saved_revision_ = load->second.saved_after;
     refreshUndo();
   }
@@ -877,7 +1050,8 @@ void DataEntryWindow::mnuOpen() {
         report_.report(this);
       } else if (QFileInfo::exists(name)) {
         if (const auto read = readDataSet(path_of(name))) {
-          placeDataSet(*read, false);
+          placeDataSet(read->kept, false);
+          setExtras(read->extras);
           loaded = true;
         }
       }
@@ -897,8 +1071,23 @@ void DataEntryWindow::mnuOpen() {
   window.activateWindow();
   const thermometry::RunOptions options{mnuInputP_->isChecked(), mnuGanguly79_->isChecked()};
   const std::size_t first_new = window.table().row_count();
-  results::run_calculation(table_, AnalysisTable::analysis_rows, options, window.table(), folder_,
-                           quality_limits_);
+  // With partner analyses, the garnets are paired with them: each results row's empty partner blocks
+  // take its pairing's, and every pair its row in the Pairs tab.
+  if (partners_.last_used_row() > 0) {
+    results::PairingInput input;
+    for (auto& [row, analysis] : partners_.analyses()) input.partners.push_back(std::move(analysis));
+    input.contexts = contexts_;
+    input.options = pairing_;
+    input.filled = filled_;
+    results::PairedRun run = results::run_paired_calculation(table_, AnalysisTable::analysis_rows, options,
+                                                             window.table(), input, folder_, quality_limits_);
+    QStringList said{QString::fromStdString(results::pairing_line(run.pairing))};
+    for (const std::string& note : run.pairing.notes) said << QString::fromStdString(note);
+    window.appendPairs(std::move(run.pairs), said.join(u'\n'));
+  } else {
+    results::run_calculation(table_, AnalysisTable::analysis_rows, options, window.table(), folder_,
+                             quality_limits_);
+  }
   window.panel(1)->setText(last_dialog_name_);
   window.showAppendedRows();
   // What the run found doubtful, said where the user looks next: the first few in the status bar, every
@@ -1043,6 +1232,83 @@ void DataEntryWindow::mnu9703e() { editWorkbook("Kolbex.xls"); }
 void DataEntryWindow::mnu07Latere() { editWorkbook("Kolbex.xlsx"); }
 
 void DataEntryWindow::mnuAbout() { shell::show_about(desktop_); }
+
+PartnerWindow* DataEntryWindow::partnerWindow() const { return partner_window_.data(); }
+
+void DataEntryWindow::mnuPartnerAnalyses() {
+  if (!partner_window_) {
+    partner_window_ = new PartnerWindow(desktop_, partners_, this);
+    // Its edits count for the unsaved-work question and the title's mark.
+    shell::on_every_change(&partner_window_->model(), this, &DataEntryWindow::refreshUndo);
+  }
+  partner_window_->show();
+  partner_window_->raise();
+  partner_window_->activateWindow();
+}
+
+// Pair with Garnets: the partner blocks of the table filled from the pairing, as one undo step; what was
+// typed in a block stays, and the status bar says what was done.
+void DataEntryWindow::mnuPairWithGarnets() {
+  std::vector<thermometry::PartnerAnalysis> partners;
+  for (auto& [row, analysis] : partners_.analyses()) partners.push_back(std::move(analysis));
+  const std::vector<results::PairingGarnet> garnets =
+      results::table_garnets(table_, AnalysisTable::analysis_rows, contexts_);
+  if (partners.empty() || garnets.empty()) {
+    desktop_.messages.show(this,
+                           partners.empty()
+                               ? QStringLiteral("There are no partner analyses to pair: give them "
+                                                "in Calculate > Partner Analyses.")
+                               : QStringLiteral("There are no garnet analyses to pair."),
+                           {});
+    return;
+  }
+  PairingDialog dialog(garnets, partners, pairing_, this);
+  if (!(pairing_dialog_ ? pairing_dialog_(dialog) : dialog.exec() == QDialog::Accepted)) return;
+  pairing_ = dialog.options();
+  const results::Pairing pairing = results::pair_analyses(garnets, partners, pairing_);
+  const results::PartnerCellFill fill = results::partner_cell_fill(table_, garnets, pairing, filled_);
+  {
+    shell::TextGrid::Change change(table_);
+    for (const results::PartnerCellFill::Cell& c : fill.cells) table_.set_text(c.row, c.column, c.text);
+  }
+  filled_ = fill.filled;
+  model_->tableChanged();
+  QString said = QString::fromStdString(results::pairing_line(pairing));
+  if (fill.typed_blocks > 0) {
+    QStringList rows;
+    for (const int r : fill.typed_rows) rows << QString::number(r);
+    said +=
+        QStringLiteral("; the partner values typed in row %1 were kept").arg(rows.join(QStringLiteral(", ")));
+  }
+  QStringList notes;
+  for (const std::string& note : pairing.notes) notes << QString::fromStdString(note);
+  shell::show_status_message(*statusBar(), said, notes.join(u'\n'));
+}
+
+// What the table has no column for, of the selected rows: rock sample, position, pair key, pressure.
+void DataEntryWindow::mnuGarnetContext() {
+  const shell::CellPosition a = table_.current(), b = table_.selection_end();
+  const int first = std::max(1, std::min(a.row, b.row)),
+            last = std::min(table_.R() - 1, std::max(a.row, b.row));
+  std::vector<thermometry::GarnetContext> selected;
+  for (int r = first; r <= last; ++r) {
+    const auto c = contexts_.find(r);
+    selected.push_back(c == contexts_.end() ? thermometry::GarnetContext() : c->second);
+  }
+  GarnetContextDialog dialog(selected, last - first + 1, this);
+  if (!(context_dialog_ ? context_dialog_(dialog) : dialog.exec() == QDialog::Accepted)) return;
+  const std::vector<thermometry::GarnetContext> set = dialog.contexts();
+  for (int r = first; r <= last && static_cast<std::size_t>(r - first) < set.size(); ++r) {
+    const thermometry::GarnetContext& c = set[static_cast<std::size_t>(r - first)];
+    if (c == thermometry::GarnetContext())
+      contexts_.erase(r);
+    else
+      contexts_[r] = c;
+  }
+  ++extras_revision_;
+  refreshUndo();
+  model_->tableChanged();
+}
 
 void DataEntryWindow::mnuHelp() { shell::open_help(); }
 

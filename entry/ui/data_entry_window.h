@@ -16,6 +16,8 @@
 #include "entry/analysis_source.h"
 #include "entry/analysis_table.h"
 #include "entry/command_states.h"
+#include "entry/partner_table.h"
+#include "results/pairing.h"
 #include "results/quality.h"
 #include "shell/ui/desktop.h"
 #include "shell/ui/error_report.h"
@@ -37,6 +39,9 @@ class TextGridView;
 namespace kolbex::entry {
 
 class AnalysisTableModel;
+class GarnetContextDialog;
+class PairingDialog;
+class PartnerWindow;
 
 // The data entry window (kkj), the program's first window: the analysis table, the file commands, the
 // editing commands, Calculate and its two options, About and Help. Every menu entry has its handler,
@@ -103,8 +108,31 @@ class DataEntryWindow : public QMainWindow {
   // Toolbar dispatch: clears the failure number, runs the button's command, reports the failure.
   void Toolbar1(int button);
 
-  // Whether the table changed since the last New File, Open File, Save As or load.
-  bool hasUnsavedChanges() const { return table_.revision() != saved_revision_; }
+  // The partner analyses of the data set (edited in the Partner Analyses window), what its rows say
+  // beyond the table's columns (rock sample, position, pair key, pressure; by table row), the cells Pair
+  // with Garnets filled, and how pairing finds samples and pressures.
+  PartnerTable& partnerTable() { return partners_; }
+  PartnerWindow* partnerWindow() const;
+  const std::map<int, thermometry::GarnetContext>& contexts() const { return contexts_; }
+  const std::map<int, std::map<int, std::string>>& filledCells() const { return filled_; }
+  results::PairingOptions& pairingOptions() { return pairing_; }
+  void mnuPartnerAnalyses();
+  void mnuPairWithGarnets();
+  void mnuGarnetContext();  // the rock sample, position, pair key and pressure of the selected rows
+  // The pairing and context dialogs answered without showing them, for tests (true: OK).
+  void setPairingDialog(std::function<bool(PairingDialog&)> answer) { pairing_dialog_ = std::move(answer); }
+  void setContextDialog(std::function<bool(GarnetContextDialog&)> answer) {
+    context_dialog_ = std::move(answer);
+  }
+  // The companion file's garnet rows and partner analyses, as Save As writes them.
+  Companion companion() const;
+
+  // Whether the table, the partner analyses or what the rows say beyond the table changed since the last
+  // New File, Open File, Save As or load.
+  bool hasUnsavedChanges() const {
+    return table_.revision() != saved_revision_ || partners_.revision() != partners_saved_revision_ ||
+           extras_revision_ != extras_saved_revision_;
+  }
 
  protected:
   // Closing the first window by its frame ends the program, as Exit does.
@@ -124,8 +152,23 @@ class DataEntryWindow : public QMainWindow {
   bool mayReplaceAnalyses();
   void markSaved() {
     saved_revision_ = table_.revision();
+    partners_saved_revision_ = partners_.revision();
+    extras_saved_revision_ = extras_revision_;
     setWindowModified(false);
   }
+  // What a data set holds beyond its table: the rows' contexts, the cells pairing filled, the partners.
+  struct Extras {
+    std::map<int, thermometry::GarnetContext> contexts;
+    std::map<int, std::map<int, std::string>> filled;
+    std::vector<PartnerCells> partners;
+  };
+  Extras extras() const;
+  void setExtras(Extras extras);
+  // Those of a data set read through the front door (its companion), for the rows kept; what of the
+  // companion could not be used is said.
+  Extras dataSetExtras(const AnalysisSource& source, const AnalysisSource::Kept& kept);
+  // Rows moved by Insert Row or Remove Row take what they say beyond the table with them.
+  void shiftExtras(int from_row, int by);
   // What a failed open puts back, and what undoing a load brings back: the title, the file panel, the run's
   // file name, the commands' states.
   struct Shown {
@@ -148,8 +191,13 @@ class DataEntryWindow : public QMainWindow {
   void restore(const Shown& shown);
   bool elementOn(EntryElement element) const;
   void openPath(const QString& name, const Shown& before);
-  void openDataSet(const QString& name, const AnalysisSource::Kept* kept);
-  std::optional<AnalysisSource::Kept> readDataSet(const std::filesystem::path& path);
+  // A data set read whole with what its companion adds, or nothing when it could not be read (said).
+  struct DataSetRead {
+    AnalysisSource::Kept kept;
+    Extras extras;
+  };
+  void openDataSet(const QString& name, const DataSetRead* read);
+  std::optional<DataSetRead> readDataSet(const std::filesystem::path& path);
   void placeDataSet(const AnalysisSource::Kept& kept, bool emptied_first);
   void openFailed(const std::filesystem::path& path, const AnalysisSource& source);
   // What a load left out of the table: `before` analyses of the file before the `placed` ones, `after`
@@ -228,8 +276,19 @@ class DataEntryWindow : public QMainWindow {
   struct Load {
     Shown before, after;
     std::uint64_t saved_before, saved_after;
+    Extras extras_before, extras_after;
   };
   std::map<std::uint64_t, Load> loads_;
+
+  PartnerTable partners_;
+  QPointer<PartnerWindow> partner_window_;
+  std::map<int, thermometry::GarnetContext> contexts_;
+  std::map<int, std::map<int, std::string>> filled_;
+  results::PairingOptions pairing_;
+  std::uint64_t partners_saved_revision_ = 0;
+  std::uint64_t extras_revision_ = 0, extras_saved_revision_ = 0;  // of contexts_: changed by a command
+  std::function<bool(PairingDialog&)> pairing_dialog_;
+  std::function<bool(GarnetContextDialog&)> context_dialog_;
 };
 
 }  // namespace kolbex::entry
