@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "entry/analysis_source.h"
 #include "entry/partner_import.h"
 #include "results/calculation_run.h"
+#include "results/paired_run.h"
 #include "results/pairs.h"
 #include "results/results_stream.h"
 #include "results/results_table.h"
@@ -123,6 +125,9 @@ struct Arguments {
   std::vector<kolbex::thermometry::PartnerAnalysis> partners;
   std::vector<std::string> partner_lines;
   kolbex::results::PairingOptions pairing;
+  struct {
+    bool pressure = false, rule = false, iron = false;
+  } given;  // which pairing options the command line gave: they win over a companion's
   fs::path pairs, pair_summary;
 };
 
@@ -138,25 +143,6 @@ bool parse_range(std::string_view text, double& min, double& max) {
   if (!number(text.substr(0, colon), a) || !number(text.substr(colon + 1), b) || !(a <= b)) return false;
   min = a, max = b;
   return true;
-}
-
-// "upto:_ ", "prefix:7", "whole".
-bool parse_sample_rule(std::string_view text, kolbex::thermometry::SampleRule& rule) {
-  rule = {};
-  if (text == "whole") {
-    rule.whole = true;
-    return true;
-  }
-  if (text.starts_with("upto:") && text.size() > 5) {
-    rule.separators = std::string(text.substr(5));
-    return true;
-  }
-  if (text.starts_with("prefix:")) {
-    const std::string_view n = text.substr(7);
-    const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), rule.prefix);
-    return ec == std::errc() && end == n.data() + n.size() && rule.prefix > 0;
-  }
-  return false;
 }
 
 int fail(std::string_view message) {
@@ -271,13 +257,17 @@ int parse(int argc, char** argv, Arguments& args) {
       const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), P);
       if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !std::isfinite(P) || P <= 0)
         return fail("--pressure needs a pressure in kbar above 0 (for example 6.5)");
+      args.given.pressure = true;
       ++i;
     } else if (!options_end && a == "--sample-rule") {
-      if (i + 1 >= argc || !parse_sample_rule(argv[i + 1], args.pairing.rule))
-        return fail("--sample-rule needs upto:CHARS, prefix:N or whole");
+      const auto rule = i + 1 < argc ? kolbex::thermometry::sample_rule_named(argv[i + 1]) : std::nullopt;
+      if (!rule) return fail("--sample-rule needs upto:CHARS, prefix:N or whole");
+      args.pairing.rule = *rule;
+      args.given.rule = true;
       ++i;
     } else if (!options_end && a == "--pyroxene-fe2") {
       args.pairing.iron = kolbex::thermometry::PyroxeneIron::all_ferrous;
+      args.given.iron = true;
     } else if (!options_end && a == "--partners") {
       if (i + 1 >= argc) return fail("--partners needs a value\n" + std::string(usage));
       args.partner_files.emplace_back(argv[++i]);
@@ -363,7 +353,15 @@ std::optional<InputPairing> pair_input(const Input& input, const Arguments& args
   }
   std::vector<kolbex::thermometry::PartnerAnalysis> partners = s.values.partners;
   partners.insert(partners.end(), args.partners.begin(), args.partners.end());
-  out.pairing = kolbex::results::pair_analyses(out.garnets, partners, args.pairing);
+  // A data set's companion keeps the pairing options its window used; the command line's win.
+  kolbex::results::PairingOptions options = args.pairing;
+  if (s.companion && s.companion->pairing) {
+    const kolbex::entry::CompanionPairing& kept = *s.companion->pairing;
+    if (!args.given.pressure) options.pressure = kept.pressure;
+    if (!args.given.rule) options.rule = kept.rule;
+    if (!args.given.iron) options.iron = kept.iron;
+  }
+  out.pairing = kolbex::results::pair_analyses(out.garnets, partners, options);
   return out;
 }
 
@@ -389,12 +387,26 @@ InputRun run(const Input& input, const Arguments& args, kolbex::results::Results
       args.diagrams, args.limits);
   // The file's rows are numbered from 1, as a spreadsheet shows them.
   std::size_t garnet = 0;
+  // The cells a data set's companion says pairing filled, of rows still holding their analysis: such a block
+  // takes this pairing's amounts, as the window's Calculate gives it.
+  std::map<int, std::vector<int>> filled;
+  if (const auto& companion = input.source->summary().companion)
+    for (const kolbex::entry::CompanionGarnet& g : companion->garnets)
+      if (!g.filled.empty()) filled[g.row] = g.filled;
+  std::map<int, std::string> texts;
   const auto add = [&](const kolbex::entry::SourceRow& row) {
+    const int r = static_cast<int>(row.index) + 1;
     const kolbex::thermometry::PartnerInputs* partners =
         paired && row.holds_analysis && garnet < paired->pairing.inputs.size()
             ? &paired->pairing.inputs[garnet++]
             : nullptr;
-    run.add(row.cells, static_cast<int>(row.index) + 1, row.holds_analysis, partners);
+    unsigned pairings = 0;
+    if (const auto f = filled.find(r); partners && row.context && f != filled.end()) {
+      texts.clear();
+      for (const int c : f->second) texts[c] = std::string(row.cells.cell(r, c));
+      pairings = kolbex::results::pairing_blocks(row.cells, r, texts);
+    }
+    run.add(row.cells, r, row.holds_analysis, partners, pairings);
   };
   if (!input.source->read(add))
     result.read_error = input.path.string() + ": " + input.source->reason();

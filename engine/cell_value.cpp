@@ -194,6 +194,21 @@ bool is_decimal_number(std::string_view text) {
 CellReading cell_reading(std::string_view text) {
   text = trimmed(text);
   if (text.empty()) return CellReading::plain;
+  // Most cells are a few digits with a decimal point ("36.7"): such a number, without an exponent, is
+  // always within the range of a double, so no conversion is needed to call it plain.
+  if (text.size() <= 32) {
+    int points = 0, digits = 0;
+    bool only_digits = true;
+    for (const char c : text) {
+      if (c == '.')
+        ++points;
+      else if (c >= '0' && c <= '9')
+        ++digits;
+      else
+        only_digits = false;
+    }
+    if (only_digits && points <= 1 && digits > 0) return CellReading::plain;
+  }
   if (is_decimal_number(text)) {
     // from_chars reads no "+"; a number beyond the range of a double reads 0.
     const std::string_view digits = text.front() == '+' ? text.substr(1) : text;

@@ -73,6 +73,10 @@ std::filesystem::path companion_path(const std::filesystem::path& data_set) {
 
 std::string companion_text(const Companion& companion) {
   std::string out;
+  if (const auto& p = companion.pairing)
+    append_row(out,
+               {"Pairing", "P (kbar)", number_text(p->pressure), "Sample rule", th::sample_rule_text(p->rule),
+                "Pyroxene iron", p->iron == th::PyroxeneIron::all_ferrous ? "all Fe2+" : "charge balance"});
   std::vector<std::string> fields(std::begin(headings), std::end(headings));
   for (std::size_t i = 0; i < th::partner_oxide_count; ++i) fields.emplace_back(th::partner_oxide_name(i));
   append_row(out, fields);
@@ -122,6 +126,27 @@ bool parse_companion(std::string_view text, Companion& companion, std::string& e
   char used = 0;
   if (!split_fields(text, ',', rows, used, error)) return false;
   if (rows.empty()) return true;
+  // The pairing's options, in a row above the headings.
+  std::size_t heading = 0;
+  for (; heading < rows.size() && !rows[heading].empty() && lower(rows[heading][0]) == "pairing"; ++heading) {
+    const Fields& row = rows[heading];
+    CompanionPairing p;
+    for (std::size_t i = 1; i + 1 < row.size(); i += 2) {
+      const std::string key = lower(row[i]);
+      if (key == "p (kbar)") {
+        p.pressure = number_of(row[i + 1]).value_or(th::no_pressure);
+        if (!(p.pressure > 0)) p.pressure = th::no_pressure;
+      } else if (key == "sample rule") {
+        if (const auto rule = th::sample_rule_named(row[i + 1])) p.rule = *rule;
+      } else if (key == "pyroxene iron") {
+        p.iron = lower(row[i + 1]) == "all fe2+" ? th::PyroxeneIron::all_ferrous
+                                                 : th::PyroxeneIron::charge_balance;
+      }
+    }
+    companion.pairing = p;
+  }
+  if (heading == rows.size()) return true;
+  rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(heading));
   // The columns by their headings, in any order.
   std::vector<int> where(first_oxide + th::partner_oxide_count, -1);
   for (std::size_t i = 0; i < rows[0].size(); ++i) {
@@ -144,7 +169,7 @@ bool parse_companion(std::string_view text, Companion& companion, std::string& e
                  : std::string_view();
     };
     if (std::all_of(row.begin(), row.end(), [](const std::string& f) { return f.empty(); })) continue;
-    const std::string line = "line " + std::to_string(r + 1) + ": ";
+    const std::string line = "line " + std::to_string(r + 1 + heading) + ": ";
     const std::string_view name = field(mineral);
     if (th::mineral_named(name) == th::Mineral::garnet) {
       CompanionGarnet g;

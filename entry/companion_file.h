@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,20 @@ struct CompanionGarnet {
   bool operator==(const CompanionGarnet&) const = default;
 };
 
+// The options the window paired with, written in a row above the headings (which an import skips):
+//   Pairing,P (kbar),6.5,Sample rule,upto:_ ,Pyroxene iron,charge balance
+struct CompanionPairing {
+  thermometry::SampleRule rule;
+  double pressure = thermometry::no_pressure;
+  thermometry::PyroxeneIron iron = thermometry::PyroxeneIron::charge_balance;
+  bool operator==(const CompanionPairing& o) const {
+    return rule == o.rule && iron == o.iron &&
+           (pressure == o.pressure || (pressure != pressure && o.pressure != o.pressure));
+  }
+};
+
 struct Companion {
+  std::optional<CompanionPairing> pairing;
   std::vector<CompanionGarnet> garnets;  // by ascending row
   std::vector<PartnerCells> partners;    // as the Partner Analyses window holds them: texts, kept as typed
   bool empty() const { return garnets.empty() && partners.empty(); }

@@ -33,7 +33,12 @@ void AnalysisRun::calculate(Row& row) {
   a.typed_over_pairing = 0;
   if (row.paired) {
     thermometry::PartnerInputs& p = a.input.partners;
-    const auto fill = [&a](auto& typed, const auto& paired, int bit) {
+    const unsigned pairings = row.pairings;
+    const auto fill = [&a, pairings](auto& typed, const auto& paired, int bit) {
+      if ((pairings >> bit) & 1u) {
+        typed = paired;  // an earlier pairing's cells: this pairing's amounts replace them
+        return;
+      }
       if (!paired) return;
       if (typed)
         a.typed_over_pairing |= 1u << bit;
@@ -60,7 +65,7 @@ void AnalysisRun::add(const engine::CellSource& cells, int row, bool holds_analy
 }
 
 void AnalysisRun::add(const engine::CellSource& cells, int row, bool holds_analysis,
-                      const thermometry::PartnerInputs* paired) {
+                      const thermometry::PartnerInputs* paired, unsigned pairings) {
   ++rows_;
   if (!holds_analysis) {
     // Kept back, in a record reused from earlier held rows where there is one.
@@ -73,6 +78,7 @@ void AnalysisRun::add(const engine::CellSource& cells, int row, bool holds_analy
   held_count_ = 0;
   read(cells, row, row_);
   row_.paired = paired;
+  row_.pairings = paired ? pairings : 0;
   calculate(row_);
   summary_.row_count = rows_;
 }

@@ -45,9 +45,11 @@ class AnalysisRun {
   void add(const engine::CellSource& cells, int row);
   void add(const engine::CellSource& cells, int row, bool holds_analysis);
   // The same for an analysis paired with partner analyses: `paired` gives each partner block of the row
-  // that holds no value its pairing's amounts; a block the user typed keeps what was typed.
+  // that holds no value its pairing's amounts; a block the user typed keeps what was typed. The blocks of
+  // `pairings` (bit 0 biotite, 1 clinopyroxene, 2 orthopyroxene) hold what an earlier pairing wrote: they
+  // take this pairing's amounts, or none, whatever their cells hold.
   void add(const engine::CellSource& cells, int row, bool holds_analysis,
-           const thermometry::PartnerInputs* paired);
+           const thermometry::PartnerInputs* paired, unsigned pairings = 0);
   // Closes the diagram files; the summary counts the rows added up to the last that held an analysis.
   RunSummary finish();
 
@@ -57,6 +59,7 @@ class AnalysisRun {
     engine::AnalysisRecord record;
     std::vector<MarkedCell> marked;
     const thermometry::PartnerInputs* paired = nullptr;
+    unsigned pairings = 0;
   };
   void read(const engine::CellSource& cells, int row, Row& into);
   void calculate(Row& row);

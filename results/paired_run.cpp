@@ -50,21 +50,29 @@ std::optional<std::vector<double>> block_values(const thermometry::PartnerInputs
   return std::nullopt;
 }
 
-// Whether every cell of a row's block that holds anything holds what pairing wrote there.
+// Whether a row's block holds something, all of it what pairing wrote there.
 bool pairings_block(const engine::CellSource& table, int row, const BlockColumns& block,
-                    const std::map<int, std::map<int, std::string>>& filled) {
-  const auto wrote = filled.find(row);
+                    const std::map<int, std::string>& filled) {
+  bool any = false;
   for (const int c : block.columns) {
     const std::string_view text = table.cell(row, c);
     if (text.empty()) continue;
-    if (wrote == filled.end()) return false;
-    const auto cell = wrote->second.find(c);
-    if (cell == wrote->second.end() || cell->second != text) return false;
+    const auto cell = filled.find(c);
+    if (cell == filled.end() || cell->second != text) return false;
+    any = true;
   }
-  return true;
+  return any;
 }
 
-std::string shortest(double x) {
+// An amount as pairing writes it: 4 decimals, as the pairs table shows the partners' apfu.
+std::string amount_text(double x) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 4).ptr;
+  return std::string(buffer, end);
+}
+
+// A pressure as given: the shortest text that reads back as it.
+std::string pressure_text(double x) {
   char buffer[32];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
   return std::string(buffer, end);
@@ -82,6 +90,13 @@ std::vector<PairingGarnet> table_garnets(const engine::CellSource& table, int ro
                        context == contexts.end() ? thermometry::GarnetContext() : context->second});
   }
   return garnets;
+}
+
+unsigned pairing_blocks(const engine::CellSource& table, int row, const std::map<int, std::string>& filled) {
+  unsigned blocks = 0;
+  for (const BlockColumns& block : block_columns())
+    if (pairings_block(table, row, block, filled)) blocks |= 1u << static_cast<unsigned>(block.mineral);
+  return blocks;
 }
 
 PairedRun run_paired_calculation(const engine::CellSource& table, int row_limit,
@@ -102,22 +117,16 @@ PairedRun run_paired_calculation(const engine::CellSource& table, int row_limit,
       },
       diagram_folder, limits);
   std::size_t g = 0;
-  thermometry::PartnerInputs paired;
   for (int r = 1; r <= row_limit; ++r) {
     const bool analysis = g < out.garnets.size() && out.garnets[g].row == r;
     if (!analysis) {
       run.add(table, r, false, nullptr);
       continue;
     }
-    // A block pairing filled is read from the table as it stands, and is no typed block.
-    paired = out.pairing.inputs[g++];
-    for (const BlockColumns& block : block_columns())
-      if (pairings_block(table, r, block, input.filled)) switch (block.mineral) {
-          case PartnerMineral::biotite: paired.biotite.reset(); break;
-          case PartnerMineral::clinopyroxene: paired.clinopyroxene.reset(); break;
-          case PartnerMineral::orthopyroxene: paired.orthopyroxene.reset(); break;
-        }
-    run.add(table, r, true, &paired);
+    // A block an earlier pairing filled is no typed block: this pairing's amounts replace what it wrote.
+    const auto filled = input.filled.find(r);
+    const unsigned pairings = filled == input.filled.end() ? 0 : pairing_blocks(table, r, filled->second);
+    run.add(table, r, true, &out.pairing.inputs[g++], pairings);
   }
   out.summary = run.finish();
   return out;
@@ -149,7 +158,8 @@ PartnerCellFill partner_cell_fill(const engine::CellSource& table, const std::ve
         const int c = block.columns[i];
         std::string text;
         // No pressure is a blank, never a 0 that would read as one.
-        if (values && !(i == 0 && !((*values)[0] > 0))) text = shortest((*values)[i]);
+        if (values && i == 0 && (*values)[0] > 0) text = pressure_text((*values)[0]);
+        if (values && i > 0) text = amount_text((*values)[i]);
         if (text != table.cell(row, c)) out.cells.push_back({row, c, text});
         if (!text.empty()) out.filled[row][c] = text;
       }

@@ -32,6 +32,10 @@ struct PairingInput {
 std::vector<PairingGarnet> table_garnets(const engine::CellSource& table, int row_limit,
                                          const std::map<int, thermometry::GarnetContext>& contexts);
 
+// The partner blocks of a table row (bit 0 biotite, 1 clinopyroxene, 2 orthopyroxene) that hold something,
+// all of it what pairing wrote there (`filled`: that row's cells by column, with their texts).
+unsigned pairing_blocks(const engine::CellSource& table, int row, const std::map<int, std::string>& filled);
+
 struct PairedRun {
   RunSummary summary;
   std::vector<PairingGarnet> garnets;
@@ -45,8 +49,9 @@ PairedRun run_paired_calculation(const engine::CellSource& table, int row_limit,
                                  const QualityLimits& limits = {});
 
 // What "Pair with Garnets" writes into the analysis table's partner blocks (pressure and amounts): of each
-// garnet and partner mineral, the pairing's amounts (the mean of its partners) in the shortest text that
-// reads back as the same number, the pressure blank where the pair has none. A block the user typed in is
+// garnet and partner mineral, the pairing's amounts (the mean of its partners) to 4 decimals, the pressure
+// as given and blank where the pair has none. (A run takes pairing's own amounts for such a block, not the
+// rounded texts.) A block the user typed in is
 // kept; a cell counts as pairing's while its text is still what pairing wrote there (`filled`, by row and
 // column), so editing one makes it the user's. Cells pairing filled before and has nothing for now are
 // emptied.

@@ -121,6 +121,35 @@ std::string sample_of(std::string_view sample_no, const SampleRule& rule) {
   return std::string(sample_no.substr(0, sample_no.find_first_of(rule.separators)));
 }
 
+std::string sample_rule_text(const SampleRule& rule) {
+  if (rule.whole || (rule.prefix == 0 && rule.separators.empty())) return "whole";
+  if (rule.prefix > 0) return "prefix:" + std::to_string(rule.prefix);
+  return "upto:" + rule.separators;
+}
+
+std::optional<SampleRule> sample_rule_named(std::string_view text) {
+  SampleRule rule;
+  if (text == "whole") {
+    rule.whole = true;
+    return rule;
+  }
+  if (text.starts_with("upto:") && text.size() > 5) {
+    rule.separators = std::string(text.substr(5));
+    return rule;
+  }
+  if (text.starts_with("prefix:") && text.size() > 7) {
+    std::size_t n = 0;
+    for (const char c : text.substr(7)) {
+      if (c < '0' || c > '9' || n > 100000) return std::nullopt;
+      n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (n == 0) return std::nullopt;
+    rule.prefix = n;
+    return rule;
+  }
+  return std::nullopt;
+}
+
 std::string describe(const SampleRule& rule) {
   if (rule.whole || (rule.prefix == 0 && rule.separators.empty())) return "the whole Sample No";
   if (rule.prefix > 0)

@@ -68,6 +68,10 @@ struct SampleRule {
   bool operator==(const SampleRule&) const = default;
 };
 std::string sample_of(std::string_view sample_no, const SampleRule& rule = {});
+// A rule as a short text, "upto:_ " (the start up to the first of these characters), "prefix:7" or
+// "whole", and back; nothing for a text that is no rule.
+std::string sample_rule_text(const SampleRule& rule);
+std::optional<SampleRule> sample_rule_named(std::string_view text);
 // "the start of Sample No up to the first "_" or blank", "the first 7 characters of Sample No", "the whole
 // Sample No".
 std::string describe(const SampleRule& rule);

@@ -175,6 +175,7 @@ DataEntryWindow::DataEntryWindow(shell::Desktop& desktop, std::filesystem::path 
     return said.join(QStringLiteral("; "));
   });
   buildMenus();
+  saved_extras_ = extras();  // nothing beyond the table yet, and the pairing's default options
   buildToolbar();
   buildStatusBar();
   // Started from the menu or the home folder, Kolbex works in ~/Kolbex: the status bar says where
@@ -545,6 +546,7 @@ DataEntryWindow::Extras DataEntryWindow::dataSetExtras(const AnalysisSource& sou
       extras.contexts[static_cast<int>(r) + 1] = kept.contexts[r];
   if (s.companion) {
     extras.partners = s.companion->partners;
+    extras.pairing = s.companion->pairing;
     // The cells pairing filled, of the rows still holding the analysis the companion was written for.
     for (const CompanionGarnet& g : s.companion->garnets) {
       const auto r = static_cast<std::size_t>(g.row - 1);
@@ -566,8 +568,19 @@ DataEntryWindow::Extras DataEntryWindow::dataSetExtras(const AnalysisSource& sou
   return extras;
 }
 
+void DataEntryWindow::markSaved() {
+  saved_revision_ = table_.revision();
+  saved_extras_ = extras();
+  setWindowModified(false);
+}
+
+void DataEntryWindow::recordExtrasStep(Extras before) {
+  extras_steps_[table_.revision()] = {std::move(before), extras()};
+  refreshUndo();
+}
+
 DataEntryWindow::Extras DataEntryWindow::extras() const {
-  Extras e{contexts_, filled_, {}};
+  Extras e{contexts_, filled_, {}, CompanionPairing{pairing_.rule, pairing_.pressure, pairing_.iron}};
   for (const auto& [row, analysis] : partners_.analyses()) {
     (void)analysis;
     e.partners.push_back(partners_.cells(row));
@@ -576,9 +589,10 @@ DataEntryWindow::Extras DataEntryWindow::extras() const {
 }
 
 void DataEntryWindow::setExtras(Extras extras) {
-  if (extras.contexts != contexts_) ++extras_revision_;
   contexts_ = std::move(extras.contexts);
   filled_ = std::move(extras.filled);
+  const CompanionPairing pairing = extras.pairing.value_or(CompanionPairing());
+  pairing_.rule = pairing.rule, pairing_.pressure = pairing.pressure, pairing_.iron = pairing.iron;
   std::vector<PartnerCells> now;
   for (const auto& [row, analysis] : partners_.analyses()) {
     (void)analysis;
@@ -604,7 +618,6 @@ void DataEntryWindow::shiftExtras(int from_row, int by) {
   };
   shifted(contexts_);
   shifted(filled_);
-  ++extras_revision_;
 }
 
 Companion DataEntryWindow::companion() const {
@@ -628,6 +641,7 @@ Companion DataEntryWindow::companion() const {
   }
   const Extras e = extras();
   c.partners = e.partners;
+  if (!c.empty()) c.pairing = e.pairing;
   return c;
 }
 
@@ -685,8 +699,11 @@ void DataEntryWindow::replaceByLoad(const std::function<void()>& load,
   // saved state; doing it again those after it.
   if (table_.revision() != revision)
     loads_[table_.revision()] = {
-        before, shown(), saved_revision_, table_.revision(), std::move(extras_before), extras()};
+        before,        shown(), saved_revision_, table_.revision(), std::move(extras_before), extras(),
+        saved_extras_, {}};
   markSaved();
+  if (const auto load = loads_.find(table_.revision()); load != loads_.end())
+    load->second.saved_extras_after = saved_extras_;
 }
 
 void DataEntryWindow::newFile() {
@@ -911,32 +928,46 @@ void DataEntryWindow::mnuClear() {
 }
 
 void DataEntryWindow::mnuDelete() {
-  shell::TextGrid::Change change(table_);
-  const int row = table_.current().row;
-  if (model_->removeTableRow(row)) {
-    shiftExtras(row, -1);
-    view_->showTableSelection();
+  Extras before = extras();
+  bool removed = false;
+  {
+    shell::TextGrid::Change change(table_);
+    const int row = table_.current().row;
+    if ((removed = model_->removeTableRow(row))) shiftExtras(row, -1);
   }
+  if (!removed) return;
+  recordExtrasStep(std::move(before));
+  view_->showTableSelection();
 }
 
 void DataEntryWindow::mnuEditInsertRow() {
-  shell::TextGrid::Change change(table_);
-  const int row = table_.current().row;
-  if (model_->insertTableRow(row)) {
-    shiftExtras(row, 1);
-    view_->showTableSelection();
+  Extras before = extras();
+  bool inserted = false;
+  {
+    shell::TextGrid::Change change(table_);
+    const int row = table_.current().row;
+    if ((inserted = model_->insertTableRow(row))) shiftExtras(row, 1);
   }
+  if (!inserted) return;
+  recordExtrasStep(std::move(before));
+  view_->showTableSelection();
 }
 
 void DataEntryWindow::mnuEditUndo() {
   const auto load = loads_.find(table_.revision());
+  const auto step = extras_steps_.find(table_.revision());
+  const std::uint64_t revision = table_.revision();
   editing_.undo();
-  if (load != loads_.end() && table_.revision() != load->first) {
+  if (table_.revision() == revision) return;
+  if (load != loads_.end()) {
     restore(load->second.before);
     setExtras(load->second.extras_before);
     saved_revision_ = load->second.saved_before;
-    refreshUndo();
+    saved_extras_ = load->second.saved_extras_before;
+  } else if (step != extras_steps_.end()) {
+    setExtras(step->second.before);
   }
+  refreshUndo();
 }
 
 void DataEntryWindow::mnuEditRedo() {
@@ -945,8 +976,11 @@ void DataEntryWindow::mnuEditRedo() {
     restore(load->second.after);
     setExtras(load->second.extras_after);
     saved_revision_ = load->second.saved_after;
-    refreshUndo();
+    saved_extras_ = load->second.saved_extras_after;
+  } else if (const auto step = extras_steps_.find(table_.revision()); step != extras_steps_.end()) {
+    setExtras(step->second.after);
   }
+  refreshUndo();
 }
 
 // The limits of the quality flags, for this session: the analysis total and the cations on 12 oxygens.
@@ -1264,21 +1298,32 @@ void DataEntryWindow::mnuPairWithGarnets() {
   }
   PairingDialog dialog(garnets, partners, pairing_, this);
   if (!(pairing_dialog_ ? pairing_dialog_(dialog) : dialog.exec() == QDialog::Accepted)) return;
+  const results::PairingOptions previous = pairing_;
   pairing_ = dialog.options();
   const results::Pairing pairing = results::pair_analyses(garnets, partners, pairing_);
   const results::PartnerCellFill fill = results::partner_cell_fill(table_, garnets, pairing, filled_);
+  Extras before = extras();
+  before.pairing = CompanionPairing{previous.rule, previous.pressure, previous.iron};
   {
     shell::TextGrid::Change change(table_);
     for (const results::PartnerCellFill::Cell& c : fill.cells) table_.set_text(c.row, c.column, c.text);
+    filled_ = fill.filled;
+    table_.keep_step();  // a step even when no cell changed: undoing it brings back the filled cells
   }
-  filled_ = fill.filled;
+  recordExtrasStep(std::move(before));
   model_->tableChanged();
+  // The first block filled, in view.
+  if (!fill.cells.empty()) {
+    table_.set_current({fill.cells.front().row, fill.cells.front().column});
+    view_->showTableSelection();
+  }
   QString said = QString::fromStdString(results::pairing_line(pairing));
   if (fill.typed_blocks > 0) {
     QStringList rows;
     for (const int r : fill.typed_rows) rows << QString::number(r);
-    said +=
-        QStringLiteral("; the partner values typed in row %1 were kept").arg(rows.join(QStringLiteral(", ")));
+    said += QStringLiteral("; the partner values typed in %1 %2 were kept")
+                .arg(rows.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
+                     rows.join(QStringLiteral(", ")));
   }
   QStringList notes;
   for (const std::string& note : pairing.notes) notes << QString::fromStdString(note);
@@ -1298,6 +1343,11 @@ void DataEntryWindow::mnuGarnetContext() {
   GarnetContextDialog dialog(selected, last - first + 1, this);
   if (!(context_dialog_ ? context_dialog_(dialog) : dialog.exec() == QDialog::Accepted)) return;
   const std::vector<thermometry::GarnetContext> set = dialog.contexts();
+  Extras before = extras();
+  {
+    shell::TextGrid::Change change(table_);
+    table_.keep_step();  // an undo step of its own, though no cell changes
+  }
   for (int r = first; r <= last && static_cast<std::size_t>(r - first) < set.size(); ++r) {
     const thermometry::GarnetContext& c = set[static_cast<std::size_t>(r - first)];
     if (c == thermometry::GarnetContext())
@@ -1305,8 +1355,7 @@ void DataEntryWindow::mnuGarnetContext() {
     else
       contexts_[r] = c;
   }
-  ++extras_revision_;
-  refreshUndo();
+  recordExtrasStep(std::move(before));
   model_->tableChanged();
 }
 

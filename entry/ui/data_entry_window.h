@@ -129,10 +129,7 @@ class DataEntryWindow : public QMainWindow {
 
   // Whether the table, the partner analyses or what the rows say beyond the table changed since the last
   // New File, Open File, Save As or load.
-  bool hasUnsavedChanges() const {
-    return table_.revision() != saved_revision_ || partners_.revision() != partners_saved_revision_ ||
-           extras_revision_ != extras_saved_revision_;
-  }
+  bool hasUnsavedChanges() const { return table_.revision() != saved_revision_ || extras() != saved_extras_; }
 
  protected:
   // Closing the first window by its frame ends the program, as Exit does.
@@ -150,17 +147,14 @@ class DataEntryWindow : public QMainWindow {
   // Before a command that replaces or ends the analyses: with unsaved changes the user is asked whether
   // to save them. False when the user cancelled, or chose Save and the save did not happen.
   bool mayReplaceAnalyses();
-  void markSaved() {
-    saved_revision_ = table_.revision();
-    partners_saved_revision_ = partners_.revision();
-    extras_saved_revision_ = extras_revision_;
-    setWindowModified(false);
-  }
+  void markSaved();
   // What a data set holds beyond its table: the rows' contexts, the cells pairing filled, the partners.
   struct Extras {
     std::map<int, thermometry::GarnetContext> contexts;
     std::map<int, std::map<int, std::string>> filled;
     std::vector<PartnerCells> partners;
+    std::optional<CompanionPairing> pairing;  // the options pairing used; the defaults when not given
+    bool operator==(const Extras&) const = default;
   };
   Extras extras() const;
   void setExtras(Extras extras);
@@ -169,6 +163,9 @@ class DataEntryWindow : public QMainWindow {
   Extras dataSetExtras(const AnalysisSource& source, const AnalysisSource::Kept& kept);
   // Rows moved by Insert Row or Remove Row take what they say beyond the table with them.
   void shiftExtras(int from_row, int by);
+  // A step of the table that changed what the data set holds beyond it (Insert and Remove Row, Pair with
+  // Garnets, the rows' sample, position and pressure): Undo and Redo bring back what went with it.
+  void recordExtrasStep(Extras before);
   // What a failed open puts back, and what undoing a load brings back: the title, the file panel, the run's
   // file name, the commands' states.
   struct Shown {
@@ -277,6 +274,7 @@ class DataEntryWindow : public QMainWindow {
     Shown before, after;
     std::uint64_t saved_before, saved_after;
     Extras extras_before, extras_after;
+    Extras saved_extras_before, saved_extras_after;
   };
   std::map<std::uint64_t, Load> loads_;
 
@@ -285,8 +283,11 @@ class DataEntryWindow : public QMainWindow {
   std::map<int, thermometry::GarnetContext> contexts_;
   std::map<int, std::map<int, std::string>> filled_;
   results::PairingOptions pairing_;
-  std::uint64_t partners_saved_revision_ = 0;
-  std::uint64_t extras_revision_ = 0, extras_saved_revision_ = 0;  // of contexts_: changed by a command
+  Extras saved_extras_;  // what the data set held beyond its table when it was last saved or loaded
+  struct ExtrasStep {
+    Extras before, after;
+  };
+  std::map<std::uint64_t, ExtrasStep> extras_steps_;  // by the table revision each step made
   std::function<bool(PairingDialog&)> pairing_dialog_;
   std::function<bool(GarnetContextDialog&)> context_dialog_;
 };

@@ -178,6 +178,9 @@ TEST(PartnerImport, CompanionBesideADataSet) {
   bt[partner_first_oxide] = "36.31";
   bt[partner_first_oxide + 1] = "1,43";  // kept as typed
   companion.partners = {bt};
+  thermometry::SampleRule prefix;
+  prefix.prefix = 7;
+  companion.pairing = CompanionPairing{prefix, 6.5, thermometry::PyroxeneIron::all_ferrous};
   ASSERT_TRUE(write_companion(data_set, companion, error)) << error;
   EXPECT_EQ(companion_path(data_set).filename(), "rocks.kolbex.csv");
 
@@ -187,6 +190,7 @@ TEST(PartnerImport, CompanionBesideADataSet) {
   ASSERT_TRUE(found);
   EXPECT_EQ(back.garnets, companion.garnets);
   EXPECT_EQ(back.partners, companion.partners);
+  EXPECT_EQ(back.pairing, companion.pairing);
 
   const Read r = read(data_set);
   ASSERT_EQ(r.contexts.size(), 2u);

@@ -251,7 +251,7 @@ TEST(Pairing, FilledCellsAndTypedOnes) {
   EXPECT_EQ(table.text(1, bt_P), "");
   EXPECT_EQ(table.text(2, bt_P), "6");
   EXPECT_EQ(table.text(2, cpx_P), "");
-  EXPECT_EQ(std::stod(table.text(2, bt_Mg)), p.inputs[1].biotite->Mg);  // read back exactly
+  EXPECT_NEAR(std::stod(table.text(2, bt_Mg)), p.inputs[1].biotite->Mg, 5e-5);  // to 4 decimals
 
   // The user edits one filled cell of row 3; pairing again with the pressure gone keeps row 3's block
   // (it is the user's now) and empties the pressure it wrote in row 2.

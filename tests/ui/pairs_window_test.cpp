@@ -343,6 +343,63 @@ class PairsWindowTest : public QObject {
     }
   }
 
+  // Calculate without Pair with Garnets: the garnets' empty partner blocks take the pairing's amounts at the
+  // pressure set for the run, so the Results rows show the temperature the Pairs tab shows.
+  void calculateWithoutPairingFillsTheResultsRows() {
+    Window w;
+    import_export(w);
+    w.window.pairingOptions().pressure = 6;
+    w.shortcut(Qt::Key_F);
+    kolbex::results::ResultsWindow* results = w.window.resultsWindow();
+    QVERIFY(results);
+    const kolbex::results::CalculatedAnalysis* a = results->table().calculated(2);
+    QVERIFY(a && a->input.partners.biotite);
+    QCOMPARE(a->input.partners.biotite->P, 6.0);
+    QVERIFY(block_empty(w, 1, bt_first, opx_last));  // the table itself is left as it was
+  }
+
+  // Undo and Redo of the steps that move what the table has no column for: Insert Row, a second pairing.
+  void undoBringsBackWhatTheRowsSayBeyondTheTable() {
+    Window w;
+    import_export(w);
+    w.window.table().select_block({1, 2}, {1, 2});
+    w.window.mnuEditInsertRow();
+    QVERIFY(position_of(w.window, 2) == Position::rim);
+    QVERIFY(position_of(w.window, 3) == Position::core);
+    w.shortcut(Qt::Key_Z);
+    QVERIFY(position_of(w.window, 1) == Position::rim);
+    QVERIFY(position_of(w.window, 2) == Position::core);
+    QVERIFY(!position_of(w.window, 3));
+    QVERIFY(!w.window.hasUnsavedChanges());
+
+    pair(w, "6");
+    pair(w, "8");
+    w.shortcut(Qt::Key_Z);  // back to the cells of the first pairing, and which cells those are
+    QCOMPARE(number(w, 1, bt_first), 6.0);
+    const QString said = pair(w, "7");
+    QVERIFY2(!said.contains(QStringLiteral("kept")), qPrintable(said));
+    QCOMPARE(number(w, 1, bt_first), 7.0);
+  }
+
+  // The pairing's options are saved with the data set: opened again, Calculate pairs at the same pressure.
+  // Undoing the open leaves nothing unsaved.
+  void thePairingOptionsAreSavedAndAnOpenUndoneIsUnchanged() {
+    Window w;
+    import_export(w);
+    pair(w, "6.5");
+    const std::filesystem::path data_set = w.folder.path() / "G083-12.gsg";
+    w.fake.answers = {name_of(data_set)};
+    w.window.mnuSaveAs();
+    Window again;
+    again.fake.answers = {name_of(data_set)};
+    again.window.mnuOpenFile();
+    QCOMPARE(again.window.pairingOptions().pressure, 6.5);
+    QVERIFY(!again.window.hasUnsavedChanges());
+    again.shortcut(Qt::Key_Z);
+    QVERIFY(!again.window.hasUnsavedChanges());
+    QCOMPARE(again.window.partnerTable().last_used_row(), 0);
+  }
+
   // An edit in the Partner Analyses window is unsaved work: the title's mark, and the question before
   // the data set is replaced.
   void aPartnerEditIsUnsavedWork() {
