@@ -433,7 +433,8 @@ bool AnalysisSource::read(const std::function<void(const SourceRow&)>& on_row, b
           s.companion_problems.push_back(
               "the companion's garnet row " + std::to_string(row) + " was \"" + next->sample_no +
               "\" and is now \"" + std::string(now) +
-              "\": its rock sample, position, pair key and pressure were not used");
+              "\": its rock sample, position, pair key and pressure were not used, and the cells "
+              "pairing filled in it count as typed");
       }
       const std::size_t analyses = s.analyses;
       table_row(cells, index, cells.reached());

@@ -301,6 +301,17 @@ void place_column(ImportPlan& plan, std::size_t column, int target) {
   plan.refusal = shared_place(plan);
 }
 
+void set_column_role(ImportPlan& plan, std::size_t column, ColumnRole role) {
+  SourceColumn& c = plan.columns.at(column);
+  c.target = 0;
+  c.role = role == ColumnRole::partner_oxide && c.partner_oxide < 0 ? ColumnRole::ignored : role;
+  plan.partners =
+      plan.partner_file || std::any_of(plan.columns.begin(), plan.columns.end(), [](const SourceColumn& s) {
+        return s.role == ColumnRole::mineral || !s.mineral.empty();
+      });
+  plan.refusal = shared_place(plan);
+}
+
 bool has_heading_row(const FieldRows& rows) { return heading_row_of(rows).has_value(); }
 
 bool has_element_heading_row(const FieldRows& rows) {

@@ -89,6 +89,11 @@ inline constexpr std::string_view element_percent_refusal =
 // table column. Then checks that no two columns share a place; the refusal names them.
 void place_column(ImportPlan& plan, std::size_t column, int target);
 
+// Gives source column `column` a role the analysis table has no column for (mineral, rock sample, position,
+// pair key, pressure; a partner's oxide where its heading names one), or ignores it; whether the file
+// holds partners follows.
+void set_column_role(ImportPlan& plan, std::size_t column, ColumnRole role);
+
 // FeO per Fe2O3 for total iron given as Fe2O3: two FeO in one Fe2O3, by the oxide catalogue's molar masses.
 double feo_per_fe2o3();
 

@@ -257,9 +257,11 @@ PlainTable pairs_table(const std::vector<PairRow>& rows) {
         const thermometry::RangeFlag& flag = *r.flags[k];
         PlainCell T = whole_cell(r.celsius[k]);
         T.flagged = flag.kind < thermometry::RangeFlagKind::inside;
-        if (T.flagged) T.tip = thermometry::range_tooltip(calibration_range(m, i), flag);
+        T.tip = thermometry::range_tooltip(calibration_range(m, i), flag);
+        PlainCell said = text_cell(thermometry::range_flag_text(flag));
+        said.tip = T.tip;
         c.push_back(std::move(T));
-        c.push_back(text_cell(thermometry::range_flag_text(flag)));
+        c.push_back(std::move(said));
       }
   }
   return t;

@@ -863,6 +863,14 @@ void DataEntryWindow::openPath(const QString& name, const Shown& before) {
       },
       before);
   reportLeftOut(name, placed, first, analyses.rows.size() - first - placed);
+  if (!analyses.partners.empty())
+    statusBar()->showMessage(
+        QStringLiteral(
+            "%1 came with the garnets: Calculate \u25B8 Partner Analyses shows them, Pair with Garnets "
+            "pairs them.")
+            .arg(analyses.partners.size() == 1
+                     ? QStringLiteral("1 partner analysis")
+                     : QStringLiteral("%1 partner analyses").arg(analyses.partners.size())));
 }
 
 // Save As: the table's analysis block to the chosen file, which is replaced only once the whole data set

@@ -80,6 +80,19 @@ ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString
   preview_->setHorizontalHeaderLabels(headings);
   preview_->setVerticalHeaderItem(0, new QTableWidgetItem(QStringLiteral("to")));
   preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // What the analysis table has no column for, used for pairing, as negative choices of the boxes.
+  struct RoleChoice {
+    ColumnRole role;
+    const char* text;
+  };
+  static constexpr RoleChoice roles[] = {
+      {ColumnRole::mineral, "mineral (for pairing)"},
+      {ColumnRole::rock_sample, "rock sample (for pairing)"},
+      {ColumnRole::position, "position (for pairing)"},
+      {ColumnRole::pair_key, "pair key (for pairing)"},
+      {ColumnRole::pressure, "pressure, kbar (for pairing)"},
+      {ColumnRole::partner_oxide, "a partner's oxide (for pairing)"},
+  };
   for (std::size_t i = 0; i < plan_.columns.size(); ++i) {
     auto* box = new QComboBox(preview_);
     box->addItem(QStringLiteral("ignore"), 0);
@@ -88,9 +101,25 @@ ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString
       if (heading.empty()) continue;  // a spacer: nothing goes there
       box->addItem(QStringLiteral("%1  %2").arg(c).arg(shell::qt_text(heading)), c);
     }
-    box->setCurrentIndex(std::max(0, box->findData(plan_.columns[i].target)));
+    const SourceColumn& column = plan_.columns[i];
+    int current = column.target;
+    for (std::size_t k = 0; k < std::size(roles); ++k) {
+      // A partner's oxide only where the heading names one.
+      if (roles[k].role == ColumnRole::partner_oxide && column.partner_oxide < 0) continue;
+      const int data = -1 - static_cast<int>(k);
+      QString text = QString::fromLatin1(roles[k].text);
+      if (roles[k].role == ColumnRole::partner_oxide || !column.mineral.empty())
+        if (!column.mineral.empty()) text += QStringLiteral(": ") + QString::fromStdString(column.mineral);
+      box->addItem(text, data);
+      if (column.role == roles[k].role) current = data;
+    }
+    box->setCurrentIndex(std::max(0, box->findData(current)));
     connect(box, &QComboBox::currentIndexChanged, this, [this, i, box] {
-      place_column(plan_, i, box->currentData().toInt());
+      const int data = box->currentData().toInt();
+      if (data < 0)
+        set_column_role(plan_, i, roles[static_cast<std::size_t>(-1 - data)].role);
+      else
+        place_column(plan_, i, data);
       refresh();
     });
     preview_->setCellWidget(0, static_cast<int>(i), box);
@@ -248,9 +277,12 @@ void ImportDialog::showAnalyses() {
       } else if (shown) {
         const Fields& fields = rows_[placed_.source_rows[a]];
         if (i < fields.size()) item->setText(QString::fromStdString(fields[i]).trimmed());
-        item->setForeground(grey);
-        item->setToolTip(item->text().isEmpty() ? QStringLiteral("Ignored: not placed")
-                                                : item->text() + QStringLiteral("\nIgnored: not placed"));
+        // A column the table has no place for may still serve the pairing; only an ignored one is greyed.
+        const bool used = plan_.columns[i].role != ColumnRole::ignored;
+        if (!used) item->setForeground(grey);
+        const QString said = used ? QStringLiteral("Used for pairing, kept beside the table")
+                                  : QStringLiteral("Ignored: not placed");
+        item->setToolTip(item->text().isEmpty() ? said : item->text() + u'\n' + said);
       }
       preview_->setItem(r + 1, static_cast<int>(i), item);
     }

@@ -29,7 +29,10 @@ QVariant PlainTableModel::data(const QModelIndex& index, int role) const {
   const PlainCell& cell = row[static_cast<std::size_t>(index.column())];
   switch (role) {
     case Qt::DisplayRole: return QString::fromStdString(cell.text);
-    case Qt::ToolTipRole: return cell.tip.empty() ? QVariant() : QVariant(QString::fromStdString(cell.tip));
+    case Qt::ToolTipRole:
+      // The range where there is one; else the text itself, which a narrow column may cut.
+      if (!cell.tip.empty()) return QString::fromStdString(cell.tip);
+      return cell.text.size() > 12 ? QVariant(QString::fromStdString(cell.text)) : QVariant();
     case Qt::TextAlignmentRole:
       return cell.is_number() ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);

@@ -127,6 +127,12 @@ void ResultsWindow::appendPairs(std::vector<PairRow> rows, const QString& said) 
   summary_model_->setTable(pair_summary_table(summarise_pairs(pairs_)));
   pairs_said_->setText(said);
   tabs_->setTabVisible(1, true);
+  // Each column as wide as its contents, up to a limit; a cut text shows whole in its tooltip.
+  for (QTableView* table : tabs_->widget(1)->findChildren<QTableView*>()) {
+    table->resizeColumnsToContents();
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+      table->setColumnWidth(c, std::min(table->columnWidth(c), 240));
+  }
 }
 
 void ResultsWindow::buildMenus() {

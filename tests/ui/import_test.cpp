@@ -258,6 +258,37 @@ class ImportTest : public QObject {
     QVERIFY(plain);
   }
 
+  // The columns the table has no place for but pairing uses (a mineral, a position) say so in their boxes and
+  // are not greyed; set to ignore, a mineral column no longer sorts the rows, so its biotite becomes a
+  // garnet analysis.
+  void pairingColumnsShown() {
+    Window w;
+    const auto file = w.folder.path() / "mixed.csv";
+    write(file,
+          "Sample,Mineral,Position,SiO2,Al2O3,FeO,MgO,K2O\n"
+          "g1,Grt,rim,38.5,21.8,33.7,2.3,\n"
+          "b1,Bt,matrix,36.3,19.7,18.3,10.0,7.9\n");
+    QString mineral_box, position_box;
+    bool plain = false;
+    std::size_t partners_before = 0, rows_after = 0;
+    w.window.setImportPreview([&](ImportDialog& dialog) {
+      mineral_box = dialog.placeBox(1)->currentText();
+      position_box = dialog.placeBox(2)->currentText();
+      plain = dialog.preview()->item(1, 1)->foreground().style() == Qt::NoBrush;
+      partners_before = dialog.analyses().partners.size();
+      dialog.placeBox(1)->setCurrentIndex(0);  // the mineral column ignored
+      rows_after = dialog.analyses().rows.size();
+      return false;
+    });
+    w.fake.answers = {name_of(file)};
+    w.window.mnuImportAnalyses();
+    QCOMPARE(mineral_box, QStringLiteral("mineral (for pairing)"));
+    QCOMPARE(position_box, QStringLiteral("position (for pairing)"));
+    QVERIFY(plain);
+    QCOMPARE(partners_before, std::size_t{1});
+    QCOMPARE(rows_after, std::size_t{2});
+  }
+
   // Every value set to 0 is named in the list under the summary: negatives, markers below detection (not
   // those of a refused row nor of an ignored column, and never a plain 0), then the values kept as text
   // and the rows refused. "-0,03" of a file with decimal commas is a negative, not a marker.
