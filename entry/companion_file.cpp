@@ -180,8 +180,10 @@ bool parse_companion(std::string_view text, Companion& companion, std::string& e
       }
       g.row = static_cast<int>(*at);
       g.sample_no = field(sample_no);
-      g.context = {std::string(field(rock_sample)), th::position_named(field(position)),
-                   std::string(field(pair_key)), number_of(field(pressure)).value_or(th::no_pressure)};
+      g.context.sample = field(rock_sample);
+      g.context.position = th::position_named(field(position));
+      g.context.pair_key = field(pair_key);
+      g.context.P = number_of(field(pressure)).value_or(th::no_pressure);
       if (!(g.context.P > 0)) g.context.P = th::no_pressure;
       const std::string_view cells = field(filled);
       for (std::size_t i = 0; i < cells.size();) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -32,6 +33,27 @@ std::string_view position_name(Position position);  // empty for none
 
 inline constexpr double no_pressure = std::numeric_limits<double>::quiet_NaN();
 
+// One standard deviation (1 sigma) of a measured value: absolute, in the value's own unit (wt% for an
+// oxide, kbar for a pressure), or relative, in per cent of the value. NaN when not given.
+struct Sigma {
+  double value = std::numeric_limits<double>::quiet_NaN();
+  bool relative = false;
+  bool given() const { return value == value; }
+  // The absolute 1 sigma of `x`: the value itself, or its share of |x|.
+  double of(double x) const { return relative ? (x < 0 ? -x : x) * value / 100.0 : value; }
+  // Two sigmas not given are the same.
+  bool operator==(const Sigma& o) const {
+    return relative == o.relative && (value == o.value || (value != value && o.value != o.value));
+  }
+};
+
+// The 1 sigma of one analysis-table column (2 SiO2 ... the last rare-earth oxide).
+struct ColumnSigma {
+  int column = 0;
+  Sigma sigma;
+  bool operator==(const ColumnSigma&) const = default;
+};
+
 // A partner-mineral analysis as the probe measured it: its rock sample, its own label, the mineral (or
 // nothing, to be found by its composition), where it was measured, the key that pairs it with one garnet,
 // the pressure of its pair (kbar, NaN when not given), and its oxides (wt%).
@@ -42,19 +64,31 @@ struct PartnerAnalysis {
   std::string pair_key;
   double P = no_pressure;
   PartnerOxides oxides;
+  // The 1 sigma of each oxide measured with it (partner_oxide_field order) and of the pressure (kbar).
+  std::array<Sigma, partner_oxide_count> sigma{};
+  Sigma P_sigma{};
 };
 
 // What the analysis table has no column for, of one garnet analysis: its rock sample, where it was
-// measured, its pair key, the pressure of its pairs (kbar, NaN when not given).
+// measured, its pair key, the pressure of its pairs (kbar, NaN when not given); the 1 sigma of its oxides
+// and of that pressure; and where along a traverse it lies: the traverse's name, the distance along it
+// and the stage coordinates, all in micrometres (NaN when not given).
 struct GarnetContext {
   std::string sample;
   Position position = Position::none;
   std::string pair_key;
   double P = no_pressure;
-  // Two pressures not given are the same.
+  std::vector<ColumnSigma> sigmas{};  // by ascending column, only those given
+  Sigma P_sigma{};
+  std::string traverse{};
+  double distance = std::numeric_limits<double>::quiet_NaN();
+  double x = std::numeric_limits<double>::quiet_NaN(), y = x;
+  // Two numbers not given are the same.
   bool operator==(const GarnetContext& o) const {
-    return sample == o.sample && position == o.position && pair_key == o.pair_key &&
-           (P == o.P || (P != P && o.P != o.P));
+    const auto same = [](double a, double b) { return a == b || (a != a && b != b); };
+    return sample == o.sample && position == o.position && pair_key == o.pair_key && same(P, o.P) &&
+           sigmas == o.sigmas && P_sigma == o.P_sigma && traverse == o.traverse &&
+           same(distance, o.distance) && same(x, o.x) && same(y, o.y);
   }
 };
 
