@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -269,6 +270,22 @@ class UnitDraws {
       if (averaged || has_partner(unit.input.partners, m)) row_minerals_.push_back(m);
     }
     count_ = garnet_quantity_count + (row_minerals_.size() + unit.pairs.size()) * pair_quantity_count;
+    twin_.assign(count_, -1);
+    for (std::size_t r = 0; r < row_minerals_.size(); ++r) {
+      const PartnerMineral m = row_minerals_[r];
+      if (!((unit.from_pairs >> index_of(m)) & 1u)) continue;
+      std::ptrdiff_t found = -1;
+      int n = 0;
+      for (std::size_t p = 0; p < unit.pairs.size(); ++p)
+        if (unit.pairs[p].mineral == m) {
+          ++n;
+          found = static_cast<std::ptrdiff_t>(garnet_quantity_count +
+                                              (row_minerals_.size() + p) * pair_quantity_count);
+        }
+      if (n != 1) continue;
+      for (std::size_t k = 0; k < pair_quantity_count; ++k)
+        twin_[garnet_quantity_count + r * pair_quantity_count + k] = found + static_cast<std::ptrdiff_t>(k);
+    }
     input_ = unit.input;
     for (const UncertaintyPair& pair : unit.pairs) {
       thermometry::PartnerAnalysis& partner = partner_work_.emplace_back(pair.partner);
@@ -336,14 +353,8 @@ class UnitDraws {
       const thermometry::PairTemperatures& t = temperatures_of(result_.exchange, m);
       const bool shown = t.inputs_shown;
       values[at] = shown ? t.lnKD : nan;
-      outside[at] = false;
-      const CalibrationFlags flags =
-          shown ? temperature_flags(m, result_.exchange, input.partners) : CalibrationFlags{};
-      for (int i = 0; i < per_pair; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        values[at + 1 + k] = shown ? t.celsius[k] : nan;
-        outside[at + 1 + k] = is_outside(flags[k]);
-      }
+      for (std::size_t k = 0; k < per_pair; ++k) values[at + 1 + k] = shown ? t.celsius[k] : nan;
+      std::fill(outside + at, outside + at + pair_quantity_count, false);
       at += pair_quantity_count;
     }
     const bool garnet_failed =
@@ -369,7 +380,23 @@ class UnitDraws {
         outside[at + 1 + k] = is_outside(flags[k]);
       }
     }
+    // The results row's range flags; a row partner that is its one pair's has that pair's flags.
+    at = garnet_quantity_count;
+    for (const PartnerMineral m : row_minerals_) {
+      const std::ptrdiff_t twin = twin_[at];
+      if (twin >= 0 && std::memcmp(values + at, values + twin, pair_quantity_count * sizeof(double)) == 0) {
+        std::copy(outside + twin, outside + twin + pair_quantity_count, outside + at);
+      } else if (temperatures_of(result_.exchange, m).inputs_shown) {
+        const CalibrationFlags flags = temperature_flags(m, result_.exchange, input.partners);
+        for (std::size_t k = 0; k < per_pair; ++k) outside[at + 1 + k] = is_outside(flags[k]);
+      }
+      at += pair_quantity_count;
+    }
   }
+
+  // Of a value of the results row whose partner is the mean of one pair: that pair's value, which it
+  // equals unless the calculation differs; else -1.
+  std::ptrdiff_t twin(std::size_t q) const { return twin_[q]; }
 
   // The pair column of each value's row, its quantity and kind, and for a temperature its mineral and
   // calibration index.
@@ -410,6 +437,7 @@ class UnitDraws {
   std::array<double, 3> row_P_sigma_{};
   std::vector<PartnerMineral> row_minerals_;
   std::size_t count_ = 0;
+  std::vector<std::ptrdiff_t> twin_;
   // Work space, kept between draws.
   AnalysisInput input_;
   std::vector<thermometry::PartnerAnalysis> partner_work_;  // each pair's partner, its oxides drawn
@@ -418,14 +446,80 @@ class UnitDraws {
   AnalysisResult result_;
 };
 
-// The q-quantile of sorted values, linearly interpolated between order statistics (Hyndman & Fan 1996,
-// definition 7, as R's and NumPy's default).
-double quantile(const std::vector<double>& sorted, double q) {
-  if (sorted.empty()) return nan;
-  const double h = (static_cast<double>(sorted.size()) - 1) * q;
-  const auto lo = static_cast<std::size_t>(std::floor(h));
-  const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
-  return sorted[lo] + (h - static_cast<double>(lo)) * (sorted[hi] - sorted[lo]);
+// The median and the 2.5 % and 97.5 % points of `v` (reordered), each linearly interpolated between the
+// order statistics around (n - 1) q (Hyndman & Fan 1996, definition 7, R's and NumPy's default). Found by
+// selection, not a full sort: the median partitions the values, each tail is searched on its side.
+struct Points {
+  double median, low, high;
+};
+Points points(std::vector<double>& v) {
+  const std::size_t n = v.size();
+  const auto it = [&v](std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+  const auto index = [n](double q) {
+    const double h = (static_cast<double>(n) - 1) * q;
+    const auto lo = static_cast<std::size_t>(std::floor(h));
+    return std::pair{lo, h - static_cast<double>(lo)};
+  };
+  // The order statistic `mid` in its place: the `mid` values before it are the least, those after the rest.
+  const auto [mid, mid_fraction] = index(0.5);
+  std::nth_element(v.begin(), it(mid), v.end());
+  const double at_mid = v[mid];
+  const double after_mid = mid + 1 < n ? *std::min_element(it(mid + 1), v.end()) : at_mid;
+  Points p{};
+  p.median = at_mid + mid_fraction * (after_mid - at_mid);
+  const auto [lo, lo_fraction] = index(0.025);
+  double a = at_mid, b = after_mid;  // lo == mid (very few values)
+  if (lo < mid) {
+    std::nth_element(v.begin(), it(lo), it(mid));
+    a = v[lo];
+    b = lo + 1 < mid ? *std::min_element(it(lo + 1), it(mid)) : at_mid;
+  }
+  p.low = a + lo_fraction * (b - a);
+  const auto [hi, hi_fraction] = index(0.975);
+  a = at_mid, b = after_mid;  // hi == mid
+  if (hi > mid) {
+    std::nth_element(it(mid + 1), it(hi), v.end());
+    a = v[hi];
+    b = hi + 1 < n ? *std::min_element(it(hi + 1), v.end()) : a;
+  }
+  p.high = a + hi_fraction * (b - a);
+  return p;
+}
+
+// Reused from one unit to the next on a thread, so that memory does not come and go with each analysis.
+struct Buffers {
+  std::vector<double> values, v, det, one;
+  std::vector<int> outside;
+  std::vector<char> outside_one;
+};
+
+// The valid draws' count, median, 2.5 % and 97.5 % points and SD into `row` (`v` reordered).
+void fill_statistics(std::vector<double>& v, UncertaintyRow& row) {
+  row.valid = static_cast<int>(v.size());
+  if (v.empty()) return;
+  const auto [least, most] = std::minmax_element(v.begin(), v.end());
+  if (*least == *most) {
+    row.median = row.p2_5 = row.p97_5 = *least;
+  } else {
+    const Points p = points(v);
+    row.median = p.median, row.p2_5 = p.low, row.p97_5 = p.high;
+  }
+  // About the median, so that equal draws give exactly 0 whatever the rounding of their sum.
+  double mean = 0;
+  for (const double x : v) mean += x - row.median;
+  mean /= static_cast<double>(v.size());
+  double ss = 0;
+  for (const double x : v) ss += (x - row.median - mean) * (x - row.median - mean);
+  row.sd = v.size() > 1 ? std::sqrt(ss / static_cast<double>(v.size() - 1)) : nan;
+}
+
+// A temperature's share of valid draws outside its calibration's range and its publication's scatter.
+void add_range(const UnitDraws::Slot& slot, int outside, UncertaintyRow& row) {
+  if (slot.kind != UncertainQuantity::temperature) return;
+  const thermometry::CalibrationRange& range = calibration_range(*slot.mineral, slot.calibration);
+  if (thermometry::has_published_range(range) && row.valid > 0)
+    row.share = static_cast<double>(outside) / static_cast<double>(row.valid);
+  row.scatter_minus = range.scatter_minus, row.scatter_plus = range.scatter_plus;
 }
 
 struct UnitOutcome {
@@ -433,26 +527,28 @@ struct UnitOutcome {
   DrawCounts counts;
 };
 
-UnitOutcome run_unit(const UncertaintyUnit& unit, const UncertaintyOptions& options) {
+UnitOutcome run_unit(const UncertaintyUnit& unit, const UncertaintyOptions& options, Buffers& b) {
   UnitOutcome out;
   UnitDraws draws(unit, options);
   const std::size_t K = draws.count();
   const auto N = static_cast<std::size_t>(options.draws);
-  std::vector<double> det(K), one(K);
-  std::unique_ptr<bool[]> outside_one(new bool[K]);
+  std::vector<double>&det = b.det, &one = b.one, &values = b.values, &v = b.v;
+  det.resize(K), one.resize(K), b.outside_one.resize(K);
+  bool* outside_one = reinterpret_cast<bool*>(b.outside_one.data());
   engine::SpeciesName det_name, name;
   DrawCounts unused;
-  draws.calculate(nullptr, det.data(), outside_one.get(), det_name, unused);
+  draws.calculate(nullptr, det.data(), outside_one, det_name, unused);
 
   // Values by quantity, draw after draw; the outside counts of temperatures; the names.
-  std::vector<double> values(K * N);
-  std::vector<int> outside(K, 0);
+  values.resize(K * N);
+  std::vector<int>& outside = b.outside;
+  outside.assign(K, 0);
   std::array<int, engine::species_count> species{};
   std::array<int, group_count> groups{};
   const std::uint64_t hash = unit.hash();
   for (std::size_t d = 0; d < N; ++d) {
     Xoshiro256 g = substream(options.seed, hash, d);
-    draws.calculate(&g, one.data(), outside_one.get(), name, out.counts);
+    draws.calculate(&g, one.data(), outside_one, name, out.counts);
     for (std::size_t q = 0; q < K; ++q) {
       values[q * N + d] = one[q];
       outside[q] += outside_one[q] && !std::isnan(one[q]);
@@ -462,9 +558,30 @@ UnitOutcome run_unit(const UncertaintyUnit& unit, const UncertaintyOptions& opti
   }
 
   const std::vector<UnitDraws::Slot> slots = draws.slots();
-  std::vector<double> v;
-  v.reserve(N);
+  std::vector<std::optional<UncertaintyRow>> twins(K);  // statistics made once for a value and its twin
   for (std::size_t q = 0; q < K; ++q) {
+    const std::ptrdiff_t twin = draws.twin(q);
+    if (twin >= 0 &&
+        std::memcmp(&values[q * N], &values[static_cast<std::size_t>(twin) * N], N * sizeof(double)) == 0)
+      twins[static_cast<std::size_t>(twin)].emplace();
+  }
+  for (std::size_t q = 0; q < K; ++q) {
+    const std::ptrdiff_t twin = draws.twin(q);
+    if (twin >= 0 && twins[static_cast<std::size_t>(twin)]) {
+      // Compute the twin's statistics now, keep them for its own row.
+      UncertaintyRow& t = *twins[static_cast<std::size_t>(twin)];
+      v.clear();
+      for (std::size_t d = 0; d < N; ++d)
+        if (const double x = values[static_cast<std::size_t>(twin) * N + d]; !std::isnan(x)) v.push_back(x);
+      fill_statistics(v, t);
+      if (v.empty() && std::isnan(det[q])) continue;
+      UncertaintyRow& row = out.rows.emplace_back(t);
+      row.row = unit.row, row.analysis = unit.label, row.pair = slots[q].pair;
+      row.kind = slots[q].kind, row.quantity = slots[q].quantity;
+      row.deterministic = det[q];
+      add_range(slots[q], outside[q], row);
+      continue;
+    }
     v.clear();
     bool all_zero = det[q] == 0;
     for (std::size_t d = 0; d < N; ++d) {
@@ -480,24 +597,13 @@ UnitOutcome run_unit(const UncertaintyUnit& unit, const UncertaintyOptions& opti
     row.row = unit.row, row.analysis = unit.label, row.pair = slot.pair;
     row.kind = slot.kind, row.quantity = slot.quantity;
     row.deterministic = det[q];
-    row.valid = static_cast<int>(v.size());
-    if (!v.empty()) {
-      std::sort(v.begin(), v.end());
-      row.median = quantile(v, 0.5), row.p2_5 = quantile(v, 0.025), row.p97_5 = quantile(v, 0.975);
-      // About the median, so that equal draws give exactly 0 whatever the rounding of their sum.
-      double mean = 0;
-      for (const double x : v) mean += x - row.median;
-      mean /= static_cast<double>(v.size());
-      double ss = 0;
-      for (const double x : v) ss += (x - row.median - mean) * (x - row.median - mean);
-      row.sd = v.size() > 1 ? std::sqrt(ss / static_cast<double>(v.size() - 1)) : nan;
+    if (twins[q] && twins[q]->valid == static_cast<int>(v.size()) && !v.empty()) {
+      const UncertaintyRow& t = *twins[q];
+      row.valid = t.valid, row.median = t.median, row.p2_5 = t.p2_5, row.p97_5 = t.p97_5, row.sd = t.sd;
+    } else {
+      fill_statistics(v, row);
     }
-    if (slot.kind == UncertainQuantity::temperature) {
-      const thermometry::CalibrationRange& range = calibration_range(*slot.mineral, slot.calibration);
-      if (thermometry::has_published_range(range) && !v.empty())
-        row.share = static_cast<double>(outside[q]) / static_cast<double>(v.size());
-      row.scatter_minus = range.scatter_minus, row.scatter_plus = range.scatter_plus;
-    }
+    add_range(slot, outside[q], row);
   }
   // The names: groups then species, each by share (most first), then in the order of the rules.
   const auto add_names = [&](UncertainQuantity kind, const auto& counts, auto named, auto text) {
@@ -751,6 +857,7 @@ UncertaintyReport run_uncertainty(const std::vector<UncertaintyUnit>& units,
   std::atomic<std::size_t> next{0}, done{0};
   std::atomic<bool> stopped{false};
   const auto work = [&] {
+    Buffers buffers;
     for (;;) {
       if (cancel && cancel->load()) {
         stopped = true;
@@ -758,7 +865,7 @@ UncertaintyReport run_uncertainty(const std::vector<UncertaintyUnit>& units,
       }
       const std::size_t i = next.fetch_add(1);
       if (i >= units.size()) return;
-      outcomes[i] = run_unit(units[i], options);
+      outcomes[i] = run_unit(units[i], options, buffers);
       done_flags[i] = 1;
       done.fetch_add(1);
     }
@@ -766,6 +873,7 @@ UncertaintyReport run_uncertainty(const std::vector<UncertaintyUnit>& units,
   std::vector<std::thread> helpers;
   for (int t = 1; t < options.threads; ++t) helpers.emplace_back(work);
   // The calling thread works too, and tells the progress between its analyses.
+  Buffers buffers;
   for (;;) {
     if (cancel && cancel->load()) {
       stopped = true;
@@ -773,7 +881,7 @@ UncertaintyReport run_uncertainty(const std::vector<UncertaintyUnit>& units,
     }
     const std::size_t i = next.fetch_add(1);
     if (i >= units.size()) break;
-    outcomes[i] = run_unit(units[i], options);
+    outcomes[i] = run_unit(units[i], options, buffers);
     done_flags[i] = 1;
     const std::size_t n = done.fetch_add(1) + 1;
     if (progress) progress(n, units.size());

@@ -242,7 +242,11 @@ TEST(Uncertainty, SameSeedSameNumbersWhateverThreadsAndOrder) {
   options.seed = 12;
   const UncertaintyRow* row = find_row(run_uncertainty(units, options), "gtb_1", "Bt bt1", "TT76");
   ASSERT_TRUE(row);
+  EXPECT_EQ(row->valid, 300);
   EXPECT_EQ(row->median, (sorted[149] + sorted[150]) / 2);
+  // 2.5 % and 97.5 % between order statistics: (300 - 1) 0.025 = 7.475 and (300 - 1) 0.975 = 291.525.
+  EXPECT_DOUBLE_EQ(row->p2_5, sorted[7] + 0.475 * (sorted[8] - sorted[7]));
+  EXPECT_DOUBLE_EQ(row->p97_5, sorted[291] + 0.525 * (sorted[292] - sorted[291]));
 }
 
 // Thompson (1976) as a function of the garnet's oxides alone, the biotite typed (held fixed):
