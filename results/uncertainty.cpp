@@ -147,6 +147,32 @@ bool is_outside(const std::optional<thermometry::RangeFlag>& f) {
                f->kind == thermometry::RangeFlagKind::outside_domain);
 }
 
+Step step_of(PartnerMineral m) {
+  return m == PartnerMineral::biotite         ? Step::biotite_pair
+         : m == PartnerMineral::clinopyroxene ? Step::clinopyroxene_pair
+                                              : Step::orthopyroxene_pair;
+}
+// The two hold the same partner of mineral `m`, value for value.
+bool same_partner(const thermometry::PartnerInputs& a, const thermometry::PartnerInputs& b,
+                  PartnerMineral m) {
+  switch (m) {
+    case PartnerMineral::biotite:
+      return a.biotite && b.biotite && a.biotite->P == b.biotite->P && a.biotite->AlVI == b.biotite->AlVI &&
+             a.biotite->Ti == b.biotite->Ti && a.biotite->Fe2 == b.biotite->Fe2 &&
+             a.biotite->Mg == b.biotite->Mg;
+    case PartnerMineral::clinopyroxene: {
+      const auto& x = a.clinopyroxene;
+      const auto& y = b.clinopyroxene;
+      return x && y && x->P == y->P && x->AlTot == y->AlTot && x->FeTot == y->FeTot && x->Fe2 == y->Fe2 &&
+             x->Mg == y->Mg;
+    }
+    case PartnerMineral::orthopyroxene: break;
+  }
+  const auto& x = a.orthopyroxene;
+  const auto& y = b.orthopyroxene;
+  return x && y && x->P == y->P && x->AlTot == y->AlTot && x->Fe2 == y->Fe2 && x->Mg == y->Mg;
+}
+
 // The mean of the pairs' amounts of one mineral (the drawn partners), into `row`, as the pairing forms a
 // results row's partner: the amounts averaged, the pressure the mean of the pairs' when every pair has
 // one, else 0.
@@ -271,6 +297,7 @@ class UnitDraws {
     }
     count_ = garnet_quantity_count + (row_minerals_.size() + unit.pairs.size()) * pair_quantity_count;
     twin_.assign(count_, -1);
+    pair_row_.assign(unit.pairs.size(), false);
     for (std::size_t r = 0; r < row_minerals_.size(); ++r) {
       const PartnerMineral m = row_minerals_[r];
       if (!((unit.from_pairs >> index_of(m)) & 1u)) continue;
@@ -283,6 +310,9 @@ class UnitDraws {
                                               (row_minerals_.size() + p) * pair_quantity_count);
         }
       if (n != 1) continue;
+      pair_row_[static_cast<std::size_t>(found - static_cast<std::ptrdiff_t>(garnet_quantity_count)) /
+                    pair_quantity_count -
+                row_minerals_.size()] = true;
       for (std::size_t k = 0; k < pair_quantity_count; ++k)
         twin_[garnet_quantity_count + r * pair_quantity_count + k] = found + static_cast<std::ptrdiff_t>(k);
     }
@@ -364,6 +394,21 @@ class UnitDraws {
       std::fill(values + at, values + at + pair_quantity_count, nan);
       std::fill(outside + at, outside + at + pair_quantity_count, false);
       if (garnet_failed || !pair_ok_[p] || std::isnan(unit_.pairs[p].P)) continue;
+      // A results row whose partner of this mineral is this pair's alone, at its pressure, has already
+      // calculated the pair: the same amounts through the same thermometers.
+      if (pair_row_[p] && same_partner(input.partners, pair_amounts_[p], m) &&
+          !result_.failed.has(step_of(m))) {
+        const thermometry::PairTemperatures& row = temperatures_of(result_.exchange, m);
+        if (row.inputs_shown) {
+          const CalibrationFlags flags = temperature_flags(m, result_.exchange, input.partners);
+          values[at] = row.lnKD;
+          for (std::size_t k = 0; k < per_pair; ++k) {
+            values[at + 1 + k] = row.celsius[k];
+            outside[at + 1 + k] = is_outside(flags[k]);
+          }
+          continue;
+        }
+      }
       thermometry::ExchangeThermometry t = AnalysisResult::no_value().exchange;
       const thermometry::ThermometrySteps steps = thermometry::estimate_temperatures(
           pair_amounts_[p], result_.formula, result_.name, options_.run, t);
@@ -438,6 +483,7 @@ class UnitDraws {
   std::vector<PartnerMineral> row_minerals_;
   std::size_t count_ = 0;
   std::vector<std::ptrdiff_t> twin_;
+  std::vector<char> pair_row_;  // of each pair: the results row's partner of its mineral is it alone
   // Work space, kept between draws.
   AnalysisInput input_;
   std::vector<thermometry::PartnerAnalysis> partner_work_;  // each pair's partner, its oxides drawn
