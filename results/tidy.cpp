@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "engine/analysis_columns.h"
 #include "results/results_columns.h"
@@ -541,6 +542,99 @@ TidyTable tidy_pair_summary(const std::vector<PairSummaryRow>& rows) {
     b.number(r.median);
     b.number(r.min);
     b.number(r.max);
+    b.next_row();
+  }
+  return t;
+}
+
+namespace {
+
+std::string_view uncertain_kind_name(UncertainQuantity kind) {
+  switch (kind) {
+    case UncertainQuantity::formula: return "formula";
+    case UncertainQuantity::ferric_ratio: return "ferric_ratio";
+    case UncertainQuantity::end_member: return "end_member";
+    case UncertainQuantity::garnet_fraction: return "garnet_fraction";
+    case UncertainQuantity::lnKD: return "lnKD";
+    case UncertainQuantity::temperature: return "temperature";
+    case UncertainQuantity::group: return "group";
+    case UncertainQuantity::species: return "species";
+  }
+  return {};
+}
+
+std::optional<PartnerMineral> mineral_named(std::string_view text) {
+  for (const PartnerMineral m : minerals)
+    if (text == mineral_abbreviation(m)) return m;
+  return std::nullopt;
+}
+
+// The tidy name of a report row's quantity. A temperature's calibration is named by its code and its pair's
+// mineral: that of the pair ("Bt G-12_bt1"), else of the ln KD row its ten temperatures follow.
+std::string uncertain_quantity_name(const UncertaintyRow& r, std::optional<PartnerMineral>& mineral) {
+  using enum UncertainQuantity;
+  switch (r.kind) {
+    case formula: {
+      if (r.quantity == "Total (apfu)") return "total_apfu";
+      for (const std::string_view site : {"Z", "Y", "X"})
+        if (r.quantity == "Total " + std::string(site)) return std::string(site) + "_total";
+      std::string name;
+      for (const char ch : r.quantity)
+        if (ch != '+') name += ch;
+      return name + "_apfu";
+    }
+    case ferric_ratio: return "Fe3_ratio";
+    case end_member: return r.quantity;
+    case garnet_fraction:
+      if (r.quantity == "Mg#") return "MgNumber";
+      if (r.quantity == "XCa'") return "XCaPrime";
+      return r.quantity;
+    case lnKD: {
+      const std::size_t dash = r.quantity.rfind('-');
+      mineral = mineral_named(std::string_view(r.quantity).substr(dash == std::string::npos ? 0 : dash + 1));
+      return mineral ? std::string(mineral_abbreviation(*mineral)) + "_lnKD" : r.quantity;
+    }
+    case temperature: {
+      if (const auto m = mineral_named(std::string_view(r.pair).substr(0, r.pair.find(' ')))) mineral = m;
+      if (mineral)
+        for (int i = 0; i < thermometry::calibrations_per_pair; ++i)
+          if (calibration_range(*mineral, i).code == r.quantity)
+            return std::string(temperature_name(*mineral, i));
+      return "T_" + r.quantity;
+    }
+    case group: return "group";
+    case species: return "species";
+  }
+  return r.quantity;
+}
+
+}  // namespace
+
+TidyTable tidy_uncertainty(const UncertaintyReport& report) {
+  TidyTable t;
+  TableBuilder b(t);
+  using K = TidyKind;
+  b.column("row", K::number);
+  for (const char* name : {"analysis", "pair", "kind", "quantity", "name"}) b.column(name, K::text);
+  for (const char* name :
+       {"value", "median", "sd", "p2_5", "p97_5", "valid", "share", "scatter_minus", "scatter_plus", "draws"})
+    b.column(name, K::number);
+  b.column("seed", K::text);  // a 64-bit number, beyond what a double holds exactly
+  b.column("sigma_source", K::text);
+  std::optional<PartnerMineral> mineral;
+  for (const UncertaintyRow& r : report.rows) {
+    b.number(r.row);
+    b.text(r.analysis);
+    b.text(r.pair);
+    b.text(std::string(uncertain_kind_name(r.kind)));
+    b.text(uncertain_quantity_name(r, mineral));
+    b.text(r.kind == UncertainQuantity::group || r.kind == UncertainQuantity::species ? r.quantity
+                                                                                      : std::string());
+    for (const double x : {r.deterministic, r.median, r.sd, r.p2_5, r.p97_5, static_cast<double>(r.valid),
+                           r.share, r.scatter_minus, r.scatter_plus, static_cast<double>(report.draws)})
+      b.number(x);
+    b.text(std::to_string(report.seed));
+    b.text(report.sigma_source);
     b.next_row();
   }
   return t;

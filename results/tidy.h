@@ -11,6 +11,7 @@
 #include "results/calculation.h"
 #include "results/pairs.h"
 #include "results/quality.h"
+#include "results/uncertainty.h"
 #include "thermometry/run_options.h"
 
 namespace kolbex::results {
@@ -112,6 +113,13 @@ std::string csv_text(const TidyTable& table);
 TidyTable tidy_pairs(const std::vector<PairRow>& rows);
 // The summary of the pairs by sample, mineral and calibration.
 TidyTable tidy_pair_summary(const std::vector<PairSummaryRow>& rows);
+
+// The Monte Carlo report in tidy form, one row per quantity of an analysis or pair: `quantity` the tidy
+// column it describes ("Si_apfu", "Z_total", "Fe3_ratio", "Alm", "XCaPrime", "Bt_lnKD", "T_TFS78"; "group"
+// and "species" for the share of draws naming `name`), the value without draws, the median, SD, 2.5 and
+// 97.5 % points, the valid draws, the share (named, or outside the calibration's range), the quoted
+// scatter, and the seed, draws and sigma source on every row.
+TidyTable tidy_uncertainty(const UncertaintyReport& report);
 
 // The columns as a Markdown table (name, unit, kind, results heading, meaning), for the documentation.
 std::string tidy_columns_markdown();
