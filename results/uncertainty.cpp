@@ -891,7 +891,11 @@ UncertaintyReport run_uncertainty(const std::vector<UncertaintyUnit>& units,
   report.draws = options.draws;
   std::size_t own = 0;
   for (const UncertaintyUnit& u : units)
-    own += std::any_of(u.sigma.begin(), u.sigma.end(), [](const Sigma& s) { return s.given(); });
+    own += std::any_of(u.sigma.begin(), u.sigma.end(), [](const Sigma& s) { return s.given(); }) ||
+           u.P_sigma.given() || std::any_of(u.pairs.begin(), u.pairs.end(), [](const UncertaintyPair& p) {
+             return p.P_sigma.given() || std::any_of(p.partner.sigma.begin(), p.partner.sigma.end(),
+                                                     [](const Sigma& s) { return s.given(); });
+           });
   report.sigma_source = options.sigma.source;
   if (own > 0)
     report.sigma_source = "the analyses' own sigma columns (" + std::to_string(own) + " of " +

@@ -93,10 +93,13 @@ struct UncertaintyPair {
   thermometry::Sigma P_sigma;             // its own 1 sigma (the partner's or the garnet's P sigma)
 };
 
-// One garnet analysis as it is drawn. The results row's partners (input.partners) come either typed into
-// the row, as apfu amounts without a sigma (held fixed in every draw, only their pressure drawn), or from
-// the pairing, as the mean of its pairs (`from_pairs`): those are formed again in every draw from the
-// drawn partners, at the mean of the drawn pressures.
+// One garnet analysis as it is drawn. The pressures of a unit (its pairs' and its typed partners') move
+// together: one normal deviate per draw, times each pressure's own 1 sigma, as the pressure of one rock;
+// a pressure drawn at or below 0 leaves its pair without temperatures in that draw (an invalid draw). The
+// results row's partners (input.partners) come either typed into the row, as apfu amounts without a sigma
+// (held fixed in every draw, only their pressure drawn), or from the pairing, as the mean of its pairs
+// (`from_pairs`): those are formed again in every draw from the drawn partners, at the mean of the drawn
+// pressures.
 struct UncertaintyUnit {
   int row = 0;        // the analysis's row of the table or file (1 the first)
   std::string label;  // its Sample No
