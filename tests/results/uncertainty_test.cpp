@@ -234,19 +234,22 @@ TEST(Uncertainty, SameSeedSameNumbersWhateverThreadsAndOrder) {
   const PlainTable table = uncertainty_table(one);
   EXPECT_EQ(table.rows.front()[13].text, "11");
   EXPECT_EQ(table.rows.front()[14].text, "300");
-  // The histogram's values are the report's.
-  const std::vector<double> values = draw_values(units[0], options, "Bt bt1", "TT76");
-  ASSERT_EQ(values.size(), 300u);
-  std::vector<double> sorted = values;
-  std::sort(sorted.begin(), sorted.end());
-  options.seed = 12;
-  const UncertaintyRow* row = find_row(run_uncertainty(units, options), "gtb_1", "Bt bt1", "TT76");
-  ASSERT_TRUE(row);
-  EXPECT_EQ(row->valid, 300);
-  EXPECT_EQ(row->median, (sorted[149] + sorted[150]) / 2);
-  // 2.5 % and 97.5 % between order statistics: (300 - 1) 0.025 = 7.475 and (300 - 1) 0.975 = 291.525.
-  EXPECT_DOUBLE_EQ(row->p2_5, sorted[7] + 0.475 * (sorted[8] - sorted[7]));
-  EXPECT_DOUBLE_EQ(row->p97_5, sorted[291] + 0.525 * (sorted[292] - sorted[291]));
+  // The histogram's values are the report's, and its points lie between the order statistics of those
+  // values: (300 - 1) 0.5 = 149.5, (300 - 1) 0.025 = 7.475, (300 - 1) 0.975 = 291.525. A temperature, and
+  // a formula amount (whose values repeat: the formula is given to 3 decimals).
+  const UncertaintyReport report = run_uncertainty(units, options);
+  for (const auto& [pair, quantity] : {std::pair{"Bt bt1", "TT76"}, std::pair{"", "Mg"}}) {
+    SCOPED_TRACE(quantity);
+    std::vector<double> sorted = draw_values(units[0], options, pair, quantity);
+    ASSERT_EQ(sorted.size(), 300u);
+    std::sort(sorted.begin(), sorted.end());
+    const UncertaintyRow* row = find_row(report, "gtb_1", pair, quantity);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->valid, 300);
+    EXPECT_EQ(row->median, (sorted[149] + sorted[150]) / 2);
+    EXPECT_DOUBLE_EQ(row->p2_5, sorted[7] + 0.475 * (sorted[8] - sorted[7]));
+    EXPECT_DOUBLE_EQ(row->p97_5, sorted[291] + 0.525 * (sorted[292] - sorted[291]));
+  }
 }
 
 // Thompson (1976) as a function of the garnet's oxides alone, the biotite typed (held fixed):
