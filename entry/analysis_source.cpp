@@ -254,11 +254,7 @@ bool AnalysisSource::open_rows(const FieldRows& first, const LaterRows& later) {
     if (!plan.by_position) {
       if (!plan.refusal.empty()) return fail(shell::failure::invalid_file_format, plan.refusal);
       summary_.kind = InputKind::by_headings;
-      contexts_ =
-          plan.partners || std::any_of(plan.columns.begin(), plan.columns.end(), [](const SourceColumn& c) {
-            return c.role == ColumnRole::rock_sample || c.role == ColumnRole::position ||
-                   c.role == ColumnRole::pair_key || c.role == ColumnRole::pressure;
-          });
+      contexts_ = says_more(plan);
       summary_.plan = std::move(plan);
       any_analysis_ = true;  // the plan saw one below the headings
       return true;
@@ -355,7 +351,10 @@ bool AnalysisSource::check_analyses() {
   return fail(shell::failure::invalid_file_format, "no analyses found: " + why);
 }
 
-void AnalysisSource::set_plan(ImportPlan plan) { summary_.plan = std::move(plan); }
+void AnalysisSource::set_plan(ImportPlan plan) {
+  summary_.plan = std::move(plan);
+  if (summary_.kind == InputKind::by_headings) contexts_ = says_more(summary_.plan);
+}
 
 bool AnalysisSource::each_fields(const std::function<void(std::size_t, const Fields&)>& on_fields) {
   if (workbook_) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/analysis_columns.h"
 #include "entry/delimited_text.h"
 #include "shell/file_io.h"
 
@@ -56,6 +57,62 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// The columns a companion writes only when some row uses them: where a garnet lies along a traverse, the
+// pressure's sigma, and the 1 sigma of each oxide ("SiO2 \xCF\x83": of the garnet's SiO2 in a garnet's row,
+// of the partner's in a partner's; "0.25" wt%, "1.5%" relative).
+enum class Extra { traverse, distance, x, y, pressure_sigma, sigma };
+struct ExtraColumn {
+  Extra kind;
+  std::string heading;
+  int table_column = 0;  // of a sigma: the garnet's analysis-table column, 0 for none
+  int partner = -1;      // and the partner's oxide, -1 for none
+};
+const std::vector<ExtraColumn>& extra_columns() {
+  static const std::vector<ExtraColumn> columns = [] {
+    std::vector<ExtraColumn> c = {{Extra::traverse, "Traverse"},
+                                  {Extra::distance, "Distance (\xC2\xB5m)"},
+                                  {Extra::x, "X (\xC2\xB5m)"},
+                                  {Extra::y, "Y (\xC2\xB5m)"},
+                                  {Extra::pressure_sigma, "P \xCF\x83 (kbar)"}};
+    for (const int column : engine::oxide_columns) {
+      const std::string_view name = engine::analysis_headings[static_cast<std::size_t>(column)];
+      int partner = -1;
+      for (std::size_t i = 0; i < th::partner_oxide_count; ++i)
+        if (th::partner_oxide_name(i) == name) partner = static_cast<int>(i);
+      c.push_back({Extra::sigma, std::string(name) + " \xCF\x83", column, partner});
+    }
+    for (std::size_t i = 0; i < th::partner_oxide_count; ++i)
+      if (std::none_of(c.begin(), c.end(),
+                       [i](const ExtraColumn& e) { return e.partner == static_cast<int>(i); }))
+        c.push_back(
+            {Extra::sigma, std::string(th::partner_oxide_name(i)) + " \xCF\x83", 0, static_cast<int>(i)});
+    return c;
+  }();
+  return columns;
+}
+
+// The text of an extra column in a garnet's row, and in a partner's.
+std::string garnet_extra(const ExtraColumn& e, const th::GarnetContext& g) {
+  switch (e.kind) {
+    case Extra::traverse: return g.traverse;
+    case Extra::distance: return number_text(g.distance);
+    case Extra::x: return number_text(g.x);
+    case Extra::y: return number_text(g.y);
+    case Extra::pressure_sigma: return sigma_text(g.P_sigma);
+    case Extra::sigma:
+      for (const th::ColumnSigma& s : g.sigmas)
+        if (s.column == e.table_column) return sigma_text(s.sigma);
+      return {};
+  }
+  return {};
+}
+std::string partner_extra(const ExtraColumn& e, const PartnerCells& p) {
+  if (e.kind == Extra::pressure_sigma) return p[partner_pressure_sigma];
+  if (e.kind == Extra::sigma && e.partner >= 0)
+    return p[static_cast<std::size_t>(partner_first_sigma + e.partner)];
+  return {};
+}
+
 std::optional<double> number_of(std::string_view field) {
   while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
   while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
@@ -79,6 +136,15 @@ std::string companion_text(const Companion& companion) {
                 "Pyroxene iron", p->iron == th::PyroxeneIron::all_ferrous ? "all Fe2+" : "charge balance"});
   std::vector<std::string> fields(std::begin(headings), std::end(headings));
   for (std::size_t i = 0; i < th::partner_oxide_count; ++i) fields.emplace_back(th::partner_oxide_name(i));
+  std::vector<const ExtraColumn*> extras;
+  for (const ExtraColumn& e : extra_columns()) {
+    const bool used =
+        std::any_of(companion.garnets.begin(), companion.garnets.end(),
+                    [&e](const CompanionGarnet& g) { return !garnet_extra(e, g.context).empty(); }) ||
+        std::any_of(companion.partners.begin(), companion.partners.end(),
+                    [&e](const PartnerCells& p) { return !partner_extra(e, p).empty(); });
+    if (used) extras.push_back(&e), fields.push_back(e.heading);
+  }
   append_row(out, fields);
   for (const CompanionGarnet& g : companion.garnets) {
     std::fill(fields.begin(), fields.end(), std::string());
@@ -90,6 +156,8 @@ std::string companion_text(const Companion& companion) {
     fields[pair_key] = g.context.pair_key;
     fields[pressure] = number_text(g.context.P);
     for (const int c : g.filled) fields[filled] += (fields[filled].empty() ? "" : " ") + std::to_string(c);
+    for (std::size_t k = 0; k < extras.size(); ++k)
+      fields[first_oxide + th::partner_oxide_count + k] = garnet_extra(*extras[k], g.context);
     append_row(out, fields);
   }
   for (const PartnerCells& p : companion.partners) {
@@ -102,6 +170,8 @@ std::string companion_text(const Companion& companion) {
     fields[pressure] = p[partner_pressure];
     for (std::size_t i = 0; i < th::partner_oxide_count; ++i)
       fields[first_oxide + i] = p[partner_first_oxide + i];
+    for (std::size_t k = 0; k < extras.size(); ++k)
+      fields[first_oxide + th::partner_oxide_count + k] = partner_extra(*extras[k], p);
     append_row(out, fields);
   }
   return out;
@@ -156,6 +226,10 @@ bool parse_companion(std::string_view text, Companion& companion, std::string& e
     for (std::size_t o = 0; o < th::partner_oxide_count; ++o)
       if (h == lower(th::partner_oxide_name(o))) where[first_oxide + o] = static_cast<int>(i);
   }
+  std::vector<std::pair<const ExtraColumn*, std::size_t>> extras;  // each extra column there, and where
+  for (std::size_t i = 0; i < rows[0].size(); ++i)
+    for (const ExtraColumn& e : extra_columns())
+      if (lower(rows[0][i]) == lower(e.heading)) extras.emplace_back(&e, i);
   if (where[mineral] < 0 || where[table_row] < 0) {
     error = "its heading row has no \"Mineral\" and \"Table row\" columns: it is no companion of a data set";
     return false;
@@ -198,6 +272,25 @@ bool parse_companion(std::string_view text, Companion& companion, std::string& e
         while (i < cells.size() && cells[i] == ' ') ++i;
       }
       std::sort(g.filled.begin(), g.filled.end());
+      for (const auto& [e, i] : extras) {
+        const std::string_view text = i < row.size() ? std::string_view(row[i]) : std::string_view();
+        if (text.empty()) continue;
+        const auto micrometres = [&text] { return number_of(text).value_or(th::no_pressure); };
+        switch (e->kind) {
+          case Extra::traverse: g.context.traverse = text; break;
+          case Extra::distance: g.context.distance = micrometres(); break;
+          case Extra::x: g.context.x = micrometres(); break;
+          case Extra::y: g.context.y = micrometres(); break;
+          case Extra::pressure_sigma: g.context.P_sigma = sigma_of_text(text); break;
+          case Extra::sigma:
+            if (e->table_column > 0)
+              if (const th::Sigma sigma = sigma_of_text(text); sigma.given())
+                g.context.sigmas.push_back({e->table_column, sigma});
+            break;
+        }
+      }
+      std::sort(g.context.sigmas.begin(), g.context.sigmas.end(),
+                [](const th::ColumnSigma& a, const th::ColumnSigma& b) { return a.column < b.column; });
       companion.garnets.push_back(std::move(g));
       continue;
     }
@@ -211,6 +304,12 @@ bool parse_companion(std::string_view text, Companion& companion, std::string& e
     p[partner_pressure] = field(pressure);
     for (std::size_t o = 0; o < th::partner_oxide_count; ++o)
       p[partner_first_oxide + o] = field(first_oxide + o);
+    for (const auto& [e, i] : extras) {
+      const std::string_view text = i < row.size() ? std::string_view(row[i]) : std::string_view();
+      if (e->kind == Extra::pressure_sigma) p[partner_pressure_sigma] = text;
+      if (e->kind == Extra::sigma && e->partner >= 0)
+        p[static_cast<std::size_t>(partner_first_sigma + e->partner)] = text;
+    }
   }
   std::stable_sort(companion.garnets.begin(), companion.garnets.end(),
                    [](const CompanionGarnet& a, const CompanionGarnet& b) { return a.row < b.row; });

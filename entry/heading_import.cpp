@@ -155,6 +155,127 @@ std::pair<std::string, std::string> qualified(std::string_view heading) {
   return {std::string(heading), {}};
 }
 
+// A heading's words: ASCII letters and digits in lower case, every other character a break; the Greek
+// sigma (U+03C3) and the plus-minus sign are the word "sigma", the micro sign and the Greek mu the letter u.
+std::vector<std::string> words_of(std::string_view heading) {
+  std::string text;
+  for (std::size_t i = 0; i < heading.size(); ++i) {
+    const auto c = static_cast<unsigned char>(heading[i]);
+    const auto next = i + 1 < heading.size() ? static_cast<unsigned char>(heading[i + 1]) : 0;
+    if ((c == 0xCF && next == 0x83) || (c == 0xC2 && next == 0xB1)) {
+      text += " sigma ", ++i;
+    } else if ((c == 0xC2 && next == 0xB5) || (c == 0xCE && next == 0xBC)) {
+      text += 'u', ++i;
+    } else {
+      text += c < 0x80 && std::isalnum(c) ? static_cast<char>(std::tolower(c)) : ' ';
+    }
+  }
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = text.find_first_not_of(' ', i);
+    if (start == std::string::npos) break;
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    words.push_back(text.substr(start, end - start));
+    i = end;
+  }
+  return words;
+}
+
+// A sigma heading: "SiO2 σ", "SiO2 SD", "SiO2 1σ", "SiO2_err", "SiO2 %ERR", "S.D.(%)", "P σ (kbar)",
+// "Bt SiO2 SD". What is left of it once its sigma, unit and relative words are taken off (empty when the
+// heading names no value: then it is the sigma of the column before it), whether it is relative, and 0.5
+// for a 2 sigma.
+struct SigmaHeading {
+  std::string base;
+  bool relative = false;
+  double scale = 1;
+};
+std::optional<SigmaHeading> sigma_heading(std::string_view heading) {
+  const std::vector<std::string> words = words_of(heading);
+  SigmaHeading out;
+  out.relative = heading.find('%') != std::string_view::npos;
+  bool marked = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    const std::string next = i + 1 < words.size() ? words[i + 1] : std::string();
+    if ((w == "1" || w == "2") && (next == "sigma" || next == "sd" || next == "s")) {
+      if (w == "2") out.scale = 0.5;
+      continue;
+    }
+    if (w == "s" && next == "d") {  // "S.D."
+      marked = true, ++i;
+      continue;
+    }
+    if (w == "sigma" || w == "1sigma" || w == "sd" || w == "1sd" || w == "stdev" || w == "stddev" ||
+        w == "std" || w == "esd" || w == "err" || w == "error" || w == "uncertainty" || w == "unc") {
+      marked = true;
+      continue;
+    }
+    if (w == "2sigma" || w == "2sd") {
+      marked = true, out.scale = 0.5;
+      continue;
+    }
+    if (w == "rel" || w == "relative" || w == "pct" || w == "percent") {
+      out.relative = true;
+      continue;
+    }
+    if (w == "abs" || w == "absolute" || w == "wt" || w == "kbar") continue;
+    out.base += (out.base.empty() ? "" : " ") + w;
+  }
+  if (!marked) return std::nullopt;
+  return out;
+}
+
+// A heading of where an analysis lies: a traverse's name, a distance along it ("Distance", "Dist",
+// "d (µm)"), a stage coordinate ("X", "Y (mm)"); with micrometres per unit of the heading (um by default).
+struct WhereHeading {
+  ColumnRole role;
+  double scale = 1;
+};
+std::optional<WhereHeading> where_heading(std::string_view heading) {
+  std::string base;
+  double scale = 1;
+  for (const std::string& w : words_of(heading)) {
+    if (w == "um" || w == "micron" || w == "microns" || w == "micrometre" || w == "micrometres" ||
+        w == "micrometer" || w == "micrometers")
+      continue;
+    if (w == "mm") {
+      scale = 1000;
+      continue;
+    }
+    base += w;
+  }
+  static const std::map<std::string, ColumnRole> names = {
+      {"traverse", ColumnRole::traverse},
+      {"profile", ColumnRole::traverse},
+      {"transect", ColumnRole::traverse},
+      {"traverseid", ColumnRole::traverse},
+      {"profileid", ColumnRole::traverse},
+      {"distance", ColumnRole::distance},
+      {"dist", ColumnRole::distance},
+      {"d", ColumnRole::distance},
+      {"distancefromrim", ColumnRole::distance},
+      {"distancefromcore", ColumnRole::distance},
+      {"x", ColumnRole::x_coordinate},
+      {"xpos", ColumnRole::x_coordinate},
+      {"xposition", ColumnRole::x_coordinate},
+      {"stagex", ColumnRole::x_coordinate},
+      {"xstage", ColumnRole::x_coordinate},
+      {"xcoord", ColumnRole::x_coordinate},
+      {"xcoordinate", ColumnRole::x_coordinate},
+      {"y", ColumnRole::y_coordinate},
+      {"ypos", ColumnRole::y_coordinate},
+      {"yposition", ColumnRole::y_coordinate},
+      {"stagey", ColumnRole::y_coordinate},
+      {"ystage", ColumnRole::y_coordinate},
+      {"ycoord", ColumnRole::y_coordinate},
+      {"ycoordinate", ColumnRole::y_coordinate},
+  };
+  const auto found = names.find(base);
+  if (found == names.end()) return std::nullopt;
+  return WhereHeading{found->second, found->second == ColumnRole::traverse ? 1 : scale};
+}
+
 std::optional<Place> oxide_place(std::string_view heading) {
   const std::string key = key_of(heading);
   // Total iron: as FeO it goes to FeO, as Fe2O3 it is converted there.
@@ -241,6 +362,39 @@ std::string shared_place(const ImportPlan& plan) {
 
 bool is_oxide_role(ColumnRole role) { return role == ColumnRole::oxide || role == ColumnRole::total_fe2o3; }
 
+// Gives a sigma heading's column its value: the one its heading names, or else the value column before it
+// (sigma columns between them skipped: "SiO2 | S.D. | S.D.(%)"). False when it is the sigma of nothing
+// Kolbex reads.
+bool place_sigma(const std::vector<SourceColumn>& before, const SigmaHeading& sigma, SourceColumn& column) {
+  column.relative = sigma.relative;
+  column.scale = sigma.scale;
+  bool total_fe2o3 = false;
+  if (sigma.base.empty()) {
+    auto c = before.rbegin();
+    while (c != before.rend() && c->role == ColumnRole::sigma) ++c;
+    if (c == before.rend()) return false;
+    if (is_oxide_role(c->role)) column.sigma_target = c->target;
+    column.sigma_partner_oxide = c->partner_oxide;
+    column.sigma_pressure = c->role == ColumnRole::pressure;
+    column.mineral = c->mineral;
+    total_fe2o3 = c->role == ColumnRole::total_fe2o3 || c->partner_fe2o3_total;
+  } else {
+    auto [rest, mineral] = qualified(sigma.base);
+    if (mineral == thermometry::mineral_abbreviation(thermometry::Mineral::garnet)) mineral.clear();
+    const auto place = oxide_place(rest);
+    const auto [partner, partner_total] = partner_oxide_of(rest);
+    if (place && mineral.empty()) column.sigma_target = place->target;
+    column.sigma_partner_oxide = partner;
+    column.sigma_pressure = context_role(rest) == ColumnRole::pressure;
+    column.mineral = mineral;
+    total_fe2o3 = (place && place->role == ColumnRole::total_fe2o3) || partner_total;
+  }
+  if (column.sigma_target == 0 && column.sigma_partner_oxide < 0 && !column.sigma_pressure) return false;
+  if (total_fe2o3 && !column.relative) column.scale *= feo_per_fe2o3();
+  column.role = ColumnRole::sigma;
+  return true;
+}
+
 }  // namespace
 
 int oxide_names(const Fields& row) {
@@ -312,6 +466,48 @@ void set_column_role(ImportPlan& plan, std::size_t column, ColumnRole role) {
   plan.refusal = shared_place(plan);
 }
 
+bool says_more(const ImportPlan& plan) {
+  return plan.partners || std::any_of(plan.columns.begin(), plan.columns.end(), [](const SourceColumn& c) {
+           switch (c.role) {
+             case ColumnRole::rock_sample:
+             case ColumnRole::position:
+             case ColumnRole::pair_key:
+             case ColumnRole::pressure:
+             case ColumnRole::sigma:
+             case ColumnRole::traverse:
+             case ColumnRole::distance:
+             case ColumnRole::x_coordinate:
+             case ColumnRole::y_coordinate: return true;
+             default: return false;
+           }
+         });
+}
+
+std::string role_text(const SourceColumn& column) {
+  const auto unit = [&column] {
+    return column.scale == 1000 ? std::string(", mm as \xC2\xB5m") : std::string(", \xC2\xB5m");
+  };
+  switch (column.role) {
+    case ColumnRole::sigma: {
+      std::string of =
+          column.sigma_pressure ? "the pressure"
+          : column.sigma_target > 0
+              ? std::string(engine::analysis_headings[static_cast<std::size_t>(column.sigma_target)])
+              : std::string(
+                    thermometry::partner_oxide_name(static_cast<std::size_t>(column.sigma_partner_oxide)));
+      if (!column.mineral.empty()) of = column.mineral + " " + of;
+      std::string text = (column.scale == 0.5 ? "2 sigma of " : "1 sigma of ") + of;
+      text += column.relative ? ", % of the value" : column.sigma_pressure ? ", kbar" : ", wt%";
+      return text + " (for uncertainty)";
+    }
+    case ColumnRole::traverse: return "traverse (for profiles)";
+    case ColumnRole::distance: return "distance along the traverse" + unit() + " (for profiles)";
+    case ColumnRole::x_coordinate: return "stage X" + unit() + " (for profiles)";
+    case ColumnRole::y_coordinate: return "stage Y" + unit() + " (for profiles)";
+    default: return {};
+  }
+}
+
 bool has_heading_row(const FieldRows& rows) { return heading_row_of(rows).has_value(); }
 
 bool has_element_heading_row(const FieldRows& rows) {
@@ -358,6 +554,13 @@ ImportPlan plan_import(const FieldRows& rows, const LaterRows& later, char separ
     column.heading = std::string(trimmed_view(names[i]));
     // The table's own headings ("P(kbar)Grt-Bt") are never a mineral's wide column.
     const bool own_heading = own_heading_keys().contains(key_of(column.heading));
+    if (const auto sigma = own_heading ? std::nullopt : sigma_heading(column.heading);
+        sigma && place_sigma(plan.columns, *sigma, column)) {
+      plan.columns.push_back(std::move(column));
+      continue;
+    }
+    column = SourceColumn();
+    column.heading = std::string(trimmed_view(names[i]));
     auto [base, mineral] = own_heading ? std::pair(column.heading, std::string()) : qualified(column.heading);
     if (mineral == thermometry::mineral_abbreviation(thermometry::Mineral::garnet)) mineral.clear();
     std::tie(column.partner_oxide, column.partner_fe2o3_total) = partner_oxide_of(base);
@@ -373,6 +576,8 @@ ImportPlan plan_import(const FieldRows& rows, const LaterRows& later, char separ
         column.mineral.clear();
     } else if (sample_column == i) {
       column.role = ColumnRole::sample, column.target = engine::sample_column;
+    } else if (const auto where = where_heading(base)) {
+      column.role = where->role, column.scale = where->scale;
     } else if (const auto place = oxide_place(base)) {
       column.role = place->role, column.target = place->target;
     } else if (const auto own = own_heading_keys().find(key_of(base)); own != own_heading_keys().end()) {

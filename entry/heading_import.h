@@ -30,6 +30,11 @@ enum class ColumnRole {
   pair_key,       // the key that pairs a garnet with its partner
   pressure,       // the pressure of the pair, kbar
   partner_oxide,  // an oxide only a partner analysis holds (K2O, BaO, NiO, Cl)
+  sigma,          // the 1 sigma of an oxide or of the pressure ("SiO2 SD", "SiO2 %ERR", "P σ")
+  traverse,       // the traverse (profile) an analysis lies on
+  distance,       // its distance along the traverse
+  x_coordinate,   // its stage coordinates
+  y_coordinate,
 };
 
 struct SourceColumn {
@@ -43,6 +48,17 @@ struct SourceColumn {
   // A wide row's column named for its mineral ("Bt SiO2", "SiO2 (Bt)", "Bt_SiO2"): what it gives is that
   // mineral's, not the garnet's. Empty for the garnet's and for a file of one mineral per row.
   std::string mineral;
+  // A sigma column: the value it is the 1 sigma of, as an analysis-table column (0: none), a partner's
+  // oxide (-1: none) or the pressure; and whether its numbers are per cent of that value (a "%" in a cell
+  // makes that cell's so too).
+  int sigma_target = 0;
+  int sigma_partner_oxide = -1;
+  bool sigma_pressure = false;
+  bool relative = false;
+  // What the column's numbers are multiplied by on the way in: 0.5 for a 2 sigma; for a distance or a
+  // coordinate, micrometres per unit of its heading (1000 for mm); for an absolute sigma of total iron as
+  // Fe2O3, FeO per Fe2O3.
+  double scale = 1;
 };
 
 struct ImportPlan {
@@ -57,6 +73,14 @@ struct ImportPlan {
   bool by_position = false;             // the heading row is the analysis table's own: read as laid out
   std::string refusal;                  // why the file cannot be imported; empty when it can
 };
+
+// Whether a plan's columns say more of an analysis than the analysis table holds (a rock sample, a position,
+// a pair key, a pressure, a sigma, where along a traverse), or the file holds partners.
+bool says_more(const ImportPlan& plan);
+
+// What a column's role is called in an import's summary and preview ("1 sigma of SiO2, wt%", "distance
+// along the traverse, um").
+std::string role_text(const SourceColumn& column);
 
 // The number of cells of a row that name oxides: what makes a heading row.
 int oxide_names(const Fields& row);

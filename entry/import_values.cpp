@@ -87,6 +87,26 @@ double pressure_value(std::string_view field, const ImportPlan& plan) {
   return v && *v > 0 && std::isfinite(*v) ? *v : thermometry::no_pressure;
 }
 
+// A number of a column, a decimal comma a point; nothing for a text or a blank.
+std::optional<double> number_value(std::string_view field, const ImportPlan& plan) {
+  std::string value(trimmed_view(field));
+  if (plan.decimal_comma && comma_decimal(value)) std::replace(value.begin(), value.end(), ',', '.');
+  const std::optional<double> v = decimal_number(value);
+  return v && std::isfinite(*v) ? v : std::nullopt;
+}
+
+// A sigma as given by a sigma column: a number not below 0, relative when the column is or the cell ends in
+// "%"; not given otherwise.
+thermometry::Sigma sigma_value(std::string_view field, const SourceColumn& column, const ImportPlan& plan) {
+  field = trimmed_view(field);
+  thermometry::Sigma sigma;
+  sigma.relative = column.relative;
+  if (field.ends_with('%')) sigma.relative = true, field.remove_suffix(1);
+  if (const std::optional<double> v = number_value(field, plan); v && *v >= 0)
+    sigma.value = *v * (sigma.relative ? column.scale == 0.5 ? 0.5 : 1.0 : column.scale);
+  return sigma;
+}
+
 std::string_view field_of(const Fields& fields, std::size_t i) {
   return i < fields.size() ? trimmed_view(fields[i]) : std::string_view();
 }
@@ -133,6 +153,19 @@ thermometry::PartnerAnalysis partner_of_row(const Fields& fields, const ImportPl
     double v = partner_value(fields[i], plan, keep_negatives);
     if (c.partner_fe2o3_total) v *= feo_per_fe2o3();
     p.oxides.*thermometry::partner_oxide_field(static_cast<std::size_t>(c.partner_oxide)) = v;
+  }
+  // The sigmas of its oxides and pressure: the mineral's own columns, else the row's.
+  for (const std::string_view m : {mineral, std::string_view()}) {
+    for (std::size_t i = 0; i < plan.columns.size() && i < fields.size(); ++i) {
+      const SourceColumn& c = plan.columns[i];
+      if (c.role != ColumnRole::sigma || c.mineral != m) continue;
+      const thermometry::Sigma sigma = sigma_value(fields[i], c, plan);
+      if (!sigma.given()) continue;
+      if (c.sigma_partner_oxide >= 0 && !p.sigma[static_cast<std::size_t>(c.sigma_partner_oxide)].given())
+        p.sigma[static_cast<std::size_t>(c.sigma_partner_oxide)] = sigma;
+      if (c.sigma_pressure && !p.P_sigma.given()) p.P_sigma = sigma;
+    }
+    if (mineral.empty()) break;
   }
   return p;
 }
@@ -260,16 +293,38 @@ RowOutcome import_row(const Fields& fields, std::size_t index, const ImportPlan&
 
 thermometry::GarnetContext garnet_context(const Fields& fields, std::size_t index, const ImportPlan& plan) {
   thermometry::GarnetContext g;
-  if (!plan.partners && column_of(plan, ColumnRole::rock_sample) == plan.columns.size() &&
-      column_of(plan, ColumnRole::position) == plan.columns.size() &&
-      column_of(plan, ColumnRole::pair_key) == plan.columns.size() &&
-      column_of(plan, ColumnRole::pressure) == plan.columns.size())
-    return g;
+  if (!says_more(plan)) return g;
   g.sample = std::string(field_of(fields, column_of(plan, ColumnRole::rock_sample)));
   g.position = thermometry::position_named(field_of(fields, column_of(plan, ColumnRole::position)));
   g.pair_key = std::string(field_of(fields, column_of(plan, ColumnRole::pair_key)));
   g.P = pressure_value(field_of(fields, column_of(plan, ColumnRole::pressure)), plan);
   if (g.pair_key.empty() && !wide_minerals(plan).empty()) g.pair_key = row_key(index);
+  g.traverse = std::string(field_of(fields, column_of(plan, ColumnRole::traverse)));
+  const auto micrometres = [&](ColumnRole role) {
+    const std::size_t i = column_of(plan, role);
+    const std::optional<double> v =
+        i < plan.columns.size() ? number_value(field_of(fields, i), plan) : std::nullopt;
+    return v ? *v * plan.columns[i].scale : std::numeric_limits<double>::quiet_NaN();
+  };
+  g.distance = micrometres(ColumnRole::distance);
+  g.x = micrometres(ColumnRole::x_coordinate);
+  g.y = micrometres(ColumnRole::y_coordinate);
+  // The garnet's sigmas: its own columns (a wide row's partners have theirs); the first of a column wins.
+  for (std::size_t i = 0; i < plan.columns.size() && i < fields.size(); ++i) {
+    const SourceColumn& c = plan.columns[i];
+    if (c.role != ColumnRole::sigma || !c.mineral.empty()) continue;
+    const thermometry::Sigma sigma = sigma_value(fields[i], c, plan);
+    if (!sigma.given()) continue;
+    if (c.sigma_target > 0 &&
+        std::none_of(g.sigmas.begin(), g.sigmas.end(),
+                     [&c](const thermometry::ColumnSigma& s) { return s.column == c.sigma_target; }))
+      g.sigmas.push_back({c.sigma_target, sigma});
+    if (c.sigma_pressure && !g.P_sigma.given()) g.P_sigma = sigma;
+  }
+  std::sort(g.sigmas.begin(), g.sigmas.end(),
+            [](const thermometry::ColumnSigma& a, const thermometry::ColumnSigma& b) {
+              return a.column < b.column;
+            });
   return g;
 }
 
@@ -369,6 +424,9 @@ std::vector<std::string> import_summary(const ImportPlan& plan, const ImportedAn
     if (c.role == ColumnRole::total_fe2o3)
       lines.push_back("converted: " + c.heading + " (total iron as Fe2O3) to FeO, x " +
                       shortest(feo_per_fe2o3()));
+  for (const SourceColumn& c : plan.columns)
+    if (const std::string kept = role_text(c); !kept.empty())
+      lines.push_back("kept: " + c.heading + ", " + kept);
   for (const std::string& name : ignored) lines.push_back("ignored column: " + name);
   for (const std::string& row : analyses.refused) lines.push_back("refused " + row);
   for (const std::string& value : analyses.negative) lines.push_back("set to 0: " + value);

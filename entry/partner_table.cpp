@@ -16,11 +16,40 @@ constexpr std::array<int, partner_first_oxide> text_widths = {700, 1500, 1800, 9
 
 std::string number_text(double x) { return std::isnan(x) ? std::string() : shell::general(x); }
 
+// "SiO2 \xCF\x83", "P \xCF\x83 (kbar)": the sigma columns' headings.
+const std::array<std::string, thermometry::partner_oxide_count + 1>& sigma_headings() {
+  static const auto headings = [] {
+    std::array<std::string, thermometry::partner_oxide_count + 1> h;
+    for (std::size_t i = 0; i < thermometry::partner_oxide_count; ++i)
+      h[i] = std::string(thermometry::partner_oxide_name(i)) + " \xCF\x83";
+    h.back() = "P \xCF\x83 (kbar)";
+    return h;
+  }();
+  return headings;
+}
+
 }  // namespace
+
+std::string sigma_text(const thermometry::Sigma& sigma) {
+  if (!sigma.given()) return {};
+  return number_text(sigma.value) + (sigma.relative ? "%" : "");
+}
+
+thermometry::Sigma sigma_of_text(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  thermometry::Sigma sigma;
+  if (text.ends_with('%')) sigma.relative = true, text.remove_suffix(1);
+  if (text.empty()) return {};
+  if (const double v = engine::cell_value(text); v >= 0 && std::isfinite(v)) sigma.value = v;
+  return sigma;
+}
 
 std::string_view partner_heading(int column) {
   if (column < 0 || column >= partner_column_count) return {};
   if (column < partner_first_oxide) return text_headings[static_cast<std::size_t>(column)];
+  if (column >= partner_first_sigma)
+    return sigma_headings()[static_cast<std::size_t>(column - partner_first_sigma)];
   return thermometry::partner_oxide_name(static_cast<std::size_t>(column - partner_first_oxide));
 }
 
@@ -59,6 +88,9 @@ PartnerAnalysis partner_analysis(const PartnerCells& cells) {
   if (!cells[partner_pressure].empty()) a.P = engine::cell_value(cells[partner_pressure]);
   for (std::size_t i = 0; i < thermometry::partner_oxide_count; ++i)
     a.oxides.*thermometry::partner_oxide_field(i) = engine::cell_value(cells[partner_first_oxide + i]);
+  for (std::size_t i = 0; i < thermometry::partner_oxide_count; ++i)
+    a.sigma[i] = sigma_of_text(cells[partner_first_sigma + i]);
+  a.P_sigma = sigma_of_text(cells[partner_pressure_sigma]);
   return a;
 }
 
@@ -74,6 +106,9 @@ PartnerCells partner_cells(const PartnerAnalysis& a) {
   for (std::size_t k = 0; k < thermometry::partner_oxide_count; ++k)
     if (const double wt = a.oxides.*thermometry::partner_oxide_field(k); wt != 0)
       cells[partner_first_oxide + k] = number_text(wt);
+  for (std::size_t k = 0; k < thermometry::partner_oxide_count; ++k)
+    cells[partner_first_sigma + k] = sigma_text(a.sigma[k]);
+  cells[partner_pressure_sigma] = sigma_text(a.P_sigma);
   return cells;
 }
 

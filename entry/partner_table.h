@@ -12,7 +12,8 @@ namespace kolbex::entry {
 
 // The partner analyses of a data set as the Partner Analyses window edits them: row 0 the headings, then
 // one analysis per row; column 0 numbers the rows, then the sample, the label, the mineral, the position,
-// the pair key, the pair's pressure and the seventeen oxides of a partner analysis (wt%). Every cell is
+// the pair key, the pair's pressure and the seventeen oxides of a partner analysis (wt%), and the 1 sigma
+// of each oxide and of the pressure. Every cell is
 // text, read as the analysis table's are (cell_value). The table grows to hold what is pasted or imported.
 enum PartnerColumn : int {
   partner_row_number,
@@ -23,9 +24,17 @@ enum PartnerColumn : int {
   partner_pair_key,
   partner_pressure,
   partner_first_oxide,
+  // then the 1 sigma of each oxide, in the same order, and of the pressure: "0.25" absolute (wt%, kbar),
+  // "1.5%" relative to the value
+  partner_first_sigma = partner_first_oxide + static_cast<int>(thermometry::partner_oxide_count),
+  partner_pressure_sigma = partner_first_sigma + static_cast<int>(thermometry::partner_oxide_count),
 };
-inline constexpr int partner_column_count =
-    partner_first_oxide + static_cast<int>(thermometry::partner_oxide_count);
+inline constexpr int partner_column_count = partner_pressure_sigma + 1;
+
+// A sigma as a cell's text: its number, with "%" when relative; blank when not given. And back: a number
+// not below 0, relative when it ends in "%".
+std::string sigma_text(const thermometry::Sigma& sigma);
+thermometry::Sigma sigma_of_text(std::string_view text);
 
 // The texts of one row, by column (the row number's place left empty).
 using PartnerCells = std::array<std::string, partner_column_count>;

@@ -92,6 +92,11 @@ ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString
       {ColumnRole::pair_key, "pair key (for pairing)"},
       {ColumnRole::pressure, "pressure, kbar (for pairing)"},
       {ColumnRole::partner_oxide, "a partner's oxide (for pairing)"},
+      {ColumnRole::traverse, "traverse (for profiles)"},
+      {ColumnRole::distance, "distance along the traverse (for profiles)"},
+      {ColumnRole::x_coordinate, "stage X (for profiles)"},
+      {ColumnRole::y_coordinate, "stage Y (for profiles)"},
+      {ColumnRole::sigma, ""},  // offered only to a column recognised as one, by what it is the sigma of
   };
   for (std::size_t i = 0; i < plan_.columns.size(); ++i) {
     auto* box = new QComboBox(preview_);
@@ -106,8 +111,12 @@ ImportDialog::ImportDialog(const FieldRows& rows, ImportPlan plan, const QString
     for (std::size_t k = 0; k < std::size(roles); ++k) {
       // A partner's oxide only where the heading names one.
       if (roles[k].role == ColumnRole::partner_oxide && column.partner_oxide < 0) continue;
+      if (roles[k].role == ColumnRole::sigma && column.role != ColumnRole::sigma) continue;
       const int data = -1 - static_cast<int>(k);
-      QString text = QString::fromLatin1(roles[k].text);
+      // A recognised column's own words, with its unit ("1 sigma of SiO2, wt%", "stage X, mm as um").
+      QString text = column.role == roles[k].role && !role_text(column).empty()
+                         ? QString::fromStdString(role_text(column))
+                         : QString::fromLatin1(roles[k].text);
       if (roles[k].role == ColumnRole::partner_oxide || !column.mineral.empty())
         if (!column.mineral.empty()) text += QStringLiteral(": ") + QString::fromStdString(column.mineral);
       box->addItem(text, data);

@@ -71,8 +71,16 @@ QString table_heading_tip(int column) {
       return QStringLiteral("A key that pairs this analysis with the garnet analyses of the same key");
     case partner_pressure:
       return QStringLiteral("Pressure of this analysis's pairs, kbar; blank when not given");
+    case partner_pressure_sigma:
+      return QStringLiteral("1\u03c3 of the pressure: kbar, or per cent of it with \"%\" (\"5%\")");
     default: break;
   }
+  if (column >= partner_first_sigma && column < partner_pressure_sigma)
+    return QStringLiteral(
+               "1\u03c3 of %1 as measured: wt%, or per cent of the value with \"%\" (\"2%\"); blank: "
+               "the default bands of the Uncertainty command")
+        .arg(shell::qt_text(
+            thermometry::partner_oxide_name(static_cast<std::size_t>(column - partner_first_sigma))));
   const int oxide = column - partner_first_oxide;
   if (oxide < 0 || oxide >= static_cast<int>(thermometry::partner_oxide_count)) return {};
   const QString name = shell::qt_text(thermometry::partner_oxide_name(static_cast<std::size_t>(oxide)));
@@ -325,7 +333,9 @@ QVariant PartnerTableModel::data(const QModelIndex& index, int role) const {
       role != Qt::ToolTipRole)
     return {};
   const std::string& text = table_.text(row, column);
-  if (is_number_column(column)) return reading_mark(text, role);
+  // A sigma may end in "%": read as its own, not as the other numbers.
+  if (is_number_column(column) && !(column >= partner_first_sigma && column < partner_column_count))
+    return reading_mark(text, role);
   if (const std::optional<QString> why = unread_name(column, text)) return name_mark(*why, role);
   return {};
 }

@@ -209,5 +209,75 @@ TEST(PartnerImport, CompanionBesideADataSet) {
   EXPECT_FALSE(std::filesystem::exists(companion_path(data_set)));
 }
 
+int column_named(std::string_view heading) {
+  for (int c = 0; c < engine::analysis_column_count; ++c)
+    if (engine::analysis_headings[static_cast<std::size_t>(c)] == heading) return c;
+  return -1;
+}
+
+// Sigma columns in each form a probe program or a paper writes them, absolute or relative, of an oxide,
+// of the column before, of a partner's oxide and of the pressure; and where an analysis lies along a
+// traverse, its unit from the heading. Each is kept with its analysis and said in the summary.
+TEST(PartnerImport, SigmasAndTraversePositions) {
+  test::TempFolder folder("kolbex-sigmas");
+  const auto path = folder.path() / "traverse.csv";
+  write(path,
+        "Sample,Mineral,SiO2,SiO2 SD,Al2O3,Al2O3 %ERR,FeO,S.D.(%),MgO,MgO 1\xCF\x83,CaO,CaO_err,MnO,"
+        "MnO 2\xCF\x83,K2O,P (kbar),P \xCF\x83,Distance (mm),X (mm),Y (\xC2\xB5m),Traverse\n"
+        "g1,Grt,37.5,0.25,21.0,1.5,30.0,2,5.0,0.04,6.0,0.05,1.0,0.02,,8,0.5,0.010,1.25,3000,T1\n"
+        "g2,Grt,37.4,,21.1,1.5%,30.1,2,5.1,0.04,6.1,0.05,1.1,0.02,,8,0.5,0.020,1.26,3010,T1\n"
+        "b1,Bt,35.0,0.3,19.0,2,20.0,3,10.0,0.1,0.1,0.01,0.2,0.02,9.0,8,0.4,,,,\n");
+  const Read r = read(path);
+  ASSERT_EQ(r.contexts.size(), 2u);
+  const thermometry::GarnetContext& g = r.contexts[0];
+  using thermometry::ColumnSigma;
+  using thermometry::Sigma;
+  const std::vector<ColumnSigma> sigmas = {
+      {column_named("SiO2"), Sigma{0.25, false}}, {column_named("Al2O3"), Sigma{1.5, true}},
+      {column_named("FeO"), Sigma{2, true}},      {column_named("MgO"), Sigma{0.04, false}},
+      {column_named("MnO"), Sigma{0.01, false}},  // a 2 sigma halved
+      {column_named("CaO"), Sigma{0.05, false}},
+  };
+  EXPECT_EQ(g.sigmas, sigmas);
+  EXPECT_EQ(g.P_sigma, (Sigma{0.5, false}));
+  EXPECT_EQ(g.traverse, "T1");
+  EXPECT_DOUBLE_EQ(g.distance, 10);  // 0.010 mm
+  EXPECT_DOUBLE_EQ(g.x, 1250);
+  EXPECT_DOUBLE_EQ(g.y, 3000);
+  // A blank sigma is not given; a cell ending in "%" is relative whatever its column.
+  EXPECT_EQ(r.contexts[1].sigmas.front().column, column_named("Al2O3"));
+  EXPECT_TRUE(r.contexts[1].sigmas.front().sigma.relative);
+  ASSERT_EQ(r.partners.size(), 1u);
+  const thermometry::PartnerAnalysis& b = r.partners[0];
+  EXPECT_EQ(b.sigma[0], (Sigma{0.3, false}));  // SiO2
+  const auto partner_sigma = [&b](std::string_view oxide) {
+    for (std::size_t i = 0; i < thermometry::partner_oxide_count; ++i)
+      if (thermometry::partner_oxide_name(i) == oxide) return b.sigma[i];
+    return Sigma{};
+  };
+  EXPECT_EQ(partner_sigma("Al2O3"), (Sigma{2, true}));
+  EXPECT_EQ(partner_sigma("FeO"), (Sigma{3, true}));
+  EXPECT_FALSE(partner_sigma("K2O").given());
+  EXPECT_EQ(b.P_sigma, (Sigma{0.4, false}));
+  EXPECT_TRUE(mentions(r.lines, "kept: SiO2 SD, 1 sigma of SiO2, wt% (for uncertainty)"));
+  EXPECT_TRUE(mentions(r.lines, "kept: S.D.(%), 1 sigma of FeO, % of the value (for uncertainty)"));
+  EXPECT_TRUE(mentions(r.lines, "kept: MnO 2\xCF\x83, 2 sigma of MnO, wt% (for uncertainty)"));
+  EXPECT_TRUE(mentions(r.lines, "kept: X (mm), stage X, mm as \xC2\xB5m (for profiles)"));
+  EXPECT_FALSE(mentions(r.lines, "ignored column"));
+
+  // A data set keeps them in its companion, and reads them back.
+  Companion kept;
+  kept.garnets.push_back({1, "g1", g, {}});
+  kept.partners.push_back(partner_cells(b));
+  Companion back;
+  std::string error;
+  ASSERT_TRUE(parse_companion(companion_text(kept), back, error)) << error;
+  ASSERT_EQ(back.garnets.size(), 1u);
+  EXPECT_EQ(back.garnets[0].context, g);
+  ASSERT_EQ(back.partners.size(), 1u);
+  EXPECT_EQ(partner_analysis(back.partners[0]).sigma, b.sigma);
+  EXPECT_EQ(partner_analysis(back.partners[0]).P_sigma, b.P_sigma);
+}
+
 }  // namespace
 }  // namespace kolbex::entry

@@ -275,8 +275,10 @@ class PartnerWindowTest : public QObject {
     w.paste({1, entry::partner_sample}, q(pet_biotite));
     w.table.select_block({1, entry::partner_first_oxide + 14}, {1, w.column(FormulaColumn::bt_Mg)});
     w.key(Qt::Key_C);
+    // K2O, F and Cl, the eighteen sigma columns (none given), then the formula.
     QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("7.9\t\t\tBt\tall Fe as Fe2+\t0.504\t0.081\t1.160\t1.131"));
+             QStringLiteral("7.9\t\t") + QString(18, QLatin1Char('\t')) +
+                 QStringLiteral("\tBt\tall Fe as Fe2+\t0.504\t0.081\t1.160\t1.131"));
 
     // Insert Row before row 1 moves the biotite and "rim 3" down; Remove Row takes the row out again.
     w.table.select_block({1, 2}, {1, 2});
