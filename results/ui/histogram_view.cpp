@@ -104,7 +104,7 @@ void paint_histogram(QPainter& p, const QRectF& area, const HistogramData& data)
   // Title and subtitle, each on one line, cut with an ellipsis where too long.
   double y = area.top() + 2 * unit;
   for (const auto& [text, size, bold] :
-       {std::tuple{data.title, 4.2, true}, std::tuple{data.subtitle, 3.2, false}}) {
+       {std::tuple{data.title, 2.9, true}, std::tuple{data.subtitle, 2.2, false}}) {
     if (text.isEmpty()) continue;
     p.setFont(font(size, bold));
     const QFontMetricsF m(p.font(), p.device());
@@ -113,7 +113,7 @@ void paint_histogram(QPainter& p, const QRectF& area, const HistogramData& data)
     y += m.height() + unit;
   }
 
-  p.setFont(font(3.2));
+  p.setFont(font(2.2));
   const QFontMetricsF m(p.font(), p.device());
   const int valid = static_cast<int>(data.values.size());
   const QString count_line = data.draws > 0
@@ -187,28 +187,47 @@ void paint_histogram(QPainter& p, const QRectF& area, const HistogramData& data)
       {data.p025, interval_colour, Qt::DotLine, QStringLiteral("2.5 % and 97.5 %")},
       {data.p975, interval_colour, Qt::DotLine, QString()},
   };
+  const auto number = [&](double v) { return tick_text(v, x_step / 100); };
+  QString texts[4];
+  for (int k = 0; k < 4; ++k) {
+    const Mark& mark = marks[k];
+    if (mark.name.isEmpty()) continue;
+    texts[k] = mark.name;
+    if (k == 2 && std::isfinite(data.p025) && std::isfinite(data.p975))
+      texts[k] += QStringLiteral(": %1 to %2").arg(number(data.p025), number(data.p975));
+    else if (k != 2 && std::isfinite(mark.value))
+      texts[k] += u' ' + number(mark.value);
+  }
+  // The legend on one line over the frame, its font smaller where the line would be too long.
+  QFont legend_font = p.font();
+  const auto legend_width = [&](const QFontMetricsF& lm) {
+    double w = 0;
+    for (const QString& text : texts)
+      if (!text.isEmpty()) w += 11 * unit + lm.horizontalAdvance(text) + 2;
+    return w;
+  };
+  if (const double w = legend_width(m); w > right - left)
+    legend_font.setPointSizeF(std::max(1.0, legend_font.pointSizeF() * (right - left) / w * 0.98));
+  const QFontMetricsF lm(legend_font, p.device());
   double legend_x = left;
   const double legend_y = y + unit + m.height() / 2;
-  for (const Mark& mark : marks) {
+  for (int k = 0; k < 4; ++k) {
+    const Mark& mark = marks[k];
     const QPen pen(mark.colour, mark.style == Qt::SolidLine ? 2.0 : 1.5, mark.style);
     if (std::isfinite(mark.value)) {
       p.setPen(pen);
       const double at = to_x(mark.value);
       p.drawLine(QPointF(at, top), QPointF(at, bottom));
     }
-    if (mark.name.isEmpty()) continue;
-    const auto number = [&](double v) { return tick_text(v, x_step / 100); };
-    QString text = mark.name;
-    if (&mark == &marks[2] && std::isfinite(data.p025) && std::isfinite(data.p975))
-      text += QStringLiteral(": %1 to %2").arg(number(data.p025), number(data.p975));
-    else if (&mark != &marks[2] && std::isfinite(mark.value))
-      text += u' ' + number(mark.value);
+    if (texts[k].isEmpty()) continue;
     p.setPen(pen);
     p.drawLine(QPointF(legend_x, legend_y), QPointF(legend_x + 6 * unit, legend_y));
     p.setPen(Qt::black);
-    const double w = m.horizontalAdvance(text) + 2;
-    p.drawText(QRectF(legend_x + 7 * unit, legend_y - m.height() / 2, w, m.height()), Qt::AlignVCenter, text);
-    legend_x += 7 * unit + w + 4 * unit;
+    p.setFont(legend_font);
+    const double w = lm.horizontalAdvance(texts[k]) + 2;
+    p.drawText(QRectF(legend_x + 7 * unit, legend_y - lm.height() / 2, w, lm.height()), Qt::AlignVCenter,
+               texts[k]);
+    legend_x += 11 * unit + w;
   }
   p.restore();
 }
@@ -270,7 +289,7 @@ HistogramWindow::HistogramWindow(HistogramData data, shell::Desktop& desktop, QS
   });
   menu->addSeparator();
   command(QStringLiteral("Close"), "closeHistogram", [this] { close(); });
-  resize(760, 560);
+  shell::fit_to_screen(*this, QSize(760, 560));
 }
 
 bool HistogramWindow::exportPng(const QString& path) { return write_histogram_png(path, view_->data()); }

@@ -171,6 +171,9 @@ UncertaintyPanel::UncertaintyPanel(const ResultsTable& results, shell::Desktop& 
   filter_->setObjectName(QStringLiteral("uncertaintyFilter"));
   for (const QuantityFilter& f : quantity_filters) filter_->addItem(QString::fromUtf8(f.caption));
   tools->addWidget(filter_);
+  shown_count_ = new QLabel(this);
+  shown_count_->setObjectName(QStringLiteral("uncertaintyShownCount"));
+  tools->addWidget(shown_count_);
   tools->addStretch(1);
   histogram_button_ = new QPushButton(QStringLiteral("Histogram..."), this);
   histogram_button_->setObjectName(QStringLiteral("uncertaintyHistogram"));
@@ -292,6 +295,7 @@ bool UncertaintyPanel::start(const UncertaintyOptions& options) {
               this, [this, done] { progress_->setValue(static_cast<int>(done)); }, Qt::QueuedConnection);
         },
         &cancel_);
+    drawn_nsecs_ = clock_.nsecsElapsed();
   });
   connect(thread_, &QThread::finished, this, &UncertaintyPanel::finish);
   refreshButtons();
@@ -329,9 +333,10 @@ void UncertaintyPanel::finish() {
   run_report_ = {};
   showReport();
   last_seconds_ = static_cast<double>(clock_.nsecsElapsed()) * 1e-9;
-  status_->setText(QStringLiteral("%1 analyses drawn in %2 s.")
+  status_->setText(QStringLiteral("%1 analyses drawn in %2 s, the table shown after %3 s.")
                        .arg(report_units_.size())
-                       .arg(QString::number(last_seconds_, 'f', 2)));
+                       .arg(QString::number(static_cast<double>(drawn_nsecs_) * 1e-9, 'f', 2),
+                            QString::number(last_seconds_, 'f', 2)));
   stale_timer_->start();
   refreshStale();
   emit runFinished();
@@ -361,6 +366,14 @@ void UncertaintyPanel::showReport() {
     table.rows.push_back(window_row(r));
   }
   model_->setTable(std::move(table));
+  if (!shown_.empty())
+    shown_count_->setText(QStringLiteral("%1 rows").arg(shown_.size()));
+  else if (!f.kinds.empty() && f.kinds.front() == UncertainQuantity::temperature)
+    shown_count_->setText(
+        QStringLiteral("No temperatures: no analysis has a partner mineral (typed in its "
+                       "partner blocks, or paired)."));
+  else
+    shown_count_->setText(QStringLiteral("No rows of this kind."));
   view_->resizeColumnsToContents();
   for (int c = 0; c < model_->columnCount(); ++c)
     view_->setColumnWidth(c, std::min(view_->columnWidth(c), 240));

@@ -108,6 +108,7 @@ class UncertaintyPanel : public QWidget {
   QPushButton* cancelButton() const { return cancel_button_; }
   QPushButton* histogramButton() const { return histogram_button_; }
   QComboBox* filterBox() const { return filter_; }
+  QLabel* shownCountLabel() const { return shown_count_; }
   // The report row shown in table row `row`, or null.
   const UncertaintyRow* rowAt(int row) const;
   // The histogram of the selected row's quantity, its draws made again from their substreams; null when
@@ -142,6 +143,7 @@ class UncertaintyPanel : public QWidget {
   std::vector<UncertaintyUnit> run_units_;
   UncertaintyReport run_report_;
   QElapsedTimer clock_;
+  std::atomic<std::int64_t> drawn_nsecs_{0};  // when the worker had drawn every analysis
 
   // The report shown and what it was made from.
   std::optional<UncertaintyReport> report_;
@@ -159,6 +161,7 @@ class UncertaintyPanel : public QWidget {
   QPushButton* cancel_button_ = nullptr;
   QPushButton* histogram_button_ = nullptr;
   QComboBox* filter_ = nullptr;
+  QLabel* shown_count_ = nullptr;
   QTableView* view_ = nullptr;
   QTimer* stale_timer_ = nullptr;
 };
