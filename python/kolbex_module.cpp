@@ -25,6 +25,7 @@
 #include "results/pairs.h"
 #include "results/results_columns.h"
 #include "results/tidy.h"
+#include "results/uncertainty.h"
 #include "shell/version.h"
 #include "thermometry/calibration_ranges.h"
 
@@ -267,24 +268,64 @@ class TidyColumns {
   results::TidyTable table_;
 };
 
+// What a Monte Carlo run is asked for: nothing, or its draws, seed, sigma table and threads.
+struct Draws {
+  bool wanted = false;
+  results::UncertaintyOptions options;
+};
+
+Draws draws_of(const py::dict& d) {
+  Draws out;
+  if (d.empty()) return out;
+  out.wanted = true;
+  for (const auto& [key, value] : d) {
+    const std::string k = key.cast<std::string>();
+    if (k == "draws") {
+      out.options.draws = value.cast<int>();
+    } else if (k == "seed") {
+      out.options.seed = value.cast<std::uint64_t>();
+    } else if (k == "threads") {
+      out.options.threads = value.cast<int>();
+    } else if (k == "sigma") {
+      if (value.is_none()) continue;
+      std::string error;
+      const auto table = results::read_sigma_file(value.cast<std::string>(), error);
+      if (!table) refuse("sigma " + value.cast<std::string>() + ": " + error);
+      out.options.sigma = *table;
+    } else {
+      throw py::type_error("unknown uncertainty option " + k);
+    }
+  }
+  if (const std::string why = results::check_options(out.options); !why.empty()) refuse(why);
+  return out;
+}
+
 // The run of the results table over the rows, paired with the partners, each analysis recalculated with
-// "no value" as its fallback: what kolbex-calc --format tidy does with a file.
-py::dict calculate_rows(Rows rows, const py::object& partners, const py::dict& options) {
+// "no value" as its fallback: what kolbex-calc --format tidy does with a file. With draws asked for, the
+// Monte Carlo report of those analyses too.
+py::dict calculate_rows(Rows rows, const py::object& partners, const py::dict& options,
+                        const py::dict& draws = {}) {
   const Options o = options_of(options);
+  Draws d = draws_of(draws);
+  d.options.run = o.run;
   std::vector<std::string> lines = rows.summary;
   std::vector<thermometry::PartnerAnalysis> all = rows.partners;
   for (thermometry::PartnerAnalysis& p : partners_of(partners, lines)) all.push_back(std::move(p));
 
   std::vector<results::PairingGarnet> garnets;
   std::optional<results::Pairing> pairing;
-  if (!all.empty()) {
+  // The draws take each analysis's context (its sigma columns) through the pairing's garnets.
+  if (!all.empty() || d.wanted) {
     for (std::size_t i = 0; i < rows.cells.size(); ++i)
       if (rows.holds[i])
         garnets.push_back({rows.file_rows[i], rows.cells[i][engine::sample_column], rows.contexts[i]});
     pairing = results::pair_analyses(garnets, all, o.pairing);
+  }
+  if (!all.empty()) {
     lines.push_back(results::pairing_line(*pairing));
     for (const std::string& note : pairing->notes) lines.push_back(note);
   }
+  std::vector<results::CalculatedAnalysis> calculated;
 
   TidyColumns tidy(rows.cells.size());
   results::CalculatedAnalysis analysis;
@@ -298,6 +339,7 @@ py::dict calculate_rows(Rows rows, const py::object& partners, const py::dict& o
         results::tidy_calculation(a, o.run, o.limits, analysis);
         results::tidy_row(analysis, o.limits, row);
         tidy.add(row);
+        if (d.wanted) calculated.push_back(analysis);
         if (pairing && next_garnet < garnets.size() && garnets[next_garnet].row == a.row)
           results::add_pair_rows(a, next_garnet++, *pairing, garnets, o.run, pairs);
         quality.add(a.row, a.input.sample, a.marked, a.quality);
@@ -323,6 +365,19 @@ py::dict calculate_rows(Rows rows, const py::object& partners, const py::dict& o
   out["pair_summary"] = columns_of(summary_table);
   out["pair_summary_order"] = summary_table.names;
   out["summary"] = lines;
+  if (d.wanted) {
+    const std::vector<results::UncertaintyUnit> units =
+        results::uncertainty_units(calculated, garnets, *pairing, all, o.pairing.iron);
+    results::UncertaintyReport report;
+    {
+      const py::gil_scoped_release unlocked;  // the draws take long; other Python threads may run
+      report = results::run_uncertainty(units, d.options);
+    }
+    const results::TidyTable table = results::tidy_uncertainty(report);
+    out["uncertainty"] = columns_of(table);
+    out["uncertainty_order"] = table.names;
+    out["uncertainty_caption"] = results::uncertainty_caption(report);
+  }
   return out;
 }
 
@@ -412,18 +467,20 @@ PYBIND11_MODULE(_kolbex, m) {
   m.def("read", &read_file, py::arg("path"), py::arg("no_headings") = false);
   m.def(
       "calculate_file",
-      [](const std::string& path, bool no_headings, const py::object& partners, const py::dict& options) {
-        return calculate_rows(rows_of_file(path, no_headings), partners, options);
+      [](const std::string& path, bool no_headings, const py::object& partners, const py::dict& options,
+         const py::dict& draws) {
+        return calculate_rows(rows_of_file(path, no_headings), partners, options, draws);
       },
-      py::arg("path"), py::arg("no_headings"), py::arg("partners"), py::arg("options"));
+      py::arg("path"), py::arg("no_headings"), py::arg("partners"), py::arg("options"),
+      py::arg("draws") = py::dict());
   m.def(
       "calculate_table",
       [](const std::vector<std::string>& headings, const py::list& columns, bool keep_negatives,
-         const py::object& partners, const py::dict& options) {
-        return calculate_rows(rows_of_table(headings, columns, keep_negatives), partners, options);
+         const py::object& partners, const py::dict& options, const py::dict& draws) {
+        return calculate_rows(rows_of_table(headings, columns, keep_negatives), partners, options, draws);
       },
       py::arg("headings"), py::arg("columns"), py::arg("keep_negatives"), py::arg("partners"),
-      py::arg("options"));
+      py::arg("options"), py::arg("draws") = py::dict());
   m.def("columns", &columns_table);
   m.def("calibrations", &calibrations_table);
   m.def("columns_markdown", &results::tidy_columns_markdown);

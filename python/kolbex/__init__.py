@@ -22,7 +22,7 @@ Worked example::
     >>> kolbex.calculate(df).loc[0, ["species", "Alm", "Prp"]]
 
 The columns, their units and meanings: :func:`columns`. Garnet-partner pairs: :func:`pairs`,
-:func:`pair_summary`. The calibrations and their published ranges: :func:`calibrations`.
+:func:`pair_summary`. Monte Carlo uncertainty: :func:`uncertainty`. The calibrations and their published ranges: :func:`calibrations`.
 """
 
 import os
@@ -34,7 +34,8 @@ from . import _kolbex
 
 __version__ = _kolbex.version
 
-__all__ = ["read", "calculate", "pairs", "pair_summary", "calibrations", "columns", "__version__"]
+__all__ = ["read", "calculate", "pairs", "pair_summary", "uncertainty", "calibrations", "columns",
+           "__version__"]
 
 
 def _frame(columns, order, summary=None):
@@ -67,7 +68,8 @@ def _path(value):
     return None
 
 
-def _run(analyses, partners, pressure, options):
+def _run(analyses, partners, pressure, options, draws=None):
+    draws = draws or {}
     no_headings = bool(options.pop("no_headings", False))
     keep_negatives = options.pop("keep_negatives", None)
     if pressure is not None:
@@ -80,7 +82,7 @@ def _run(analyses, partners, pressure, options):
         partners = _path(partners)
     path = _path(analyses)
     if path is not None:
-        return _kolbex.calculate_file(path, no_headings, partners, options)
+        return _kolbex.calculate_file(path, no_headings, partners, options, draws)
     if not isinstance(analyses, pd.DataFrame):
         raise TypeError("analyses must be a path or a DataFrame")
     # The analyses of read() keep their negative values as the file had them, and their rows.
@@ -91,7 +93,7 @@ def _run(analyses, partners, pressure, options):
         rows = analyses["row"].to_numpy(dtype=np.float64)
         analyses = analyses.drop(columns="row")
     headings, columns = _table(analyses)
-    out = _kolbex.calculate_table(headings, columns, bool(keep_negatives), partners, options)
+    out = _kolbex.calculate_table(headings, columns, bool(keep_negatives), partners, options, draws)
     if rows is not None and len(out["columns"]["row"]) == len(rows):
         out["columns"]["row"] = rows
     return out
@@ -155,6 +157,29 @@ def pair_summary(analyses, partners=None, pressure=None, **options):
     pressure, and the median, least and greatest temperature."""
     out = _run(analyses, partners, pressure, dict(options))
     return _frame(out["pair_summary"], out["pair_summary_order"], out["summary"])
+
+
+def uncertainty(analyses, partners=None, pressure=None, draws=1000, seed=1, sigma=None, threads=1,
+                **options):
+    """Monte Carlo uncertainty of :func:`calculate`'s analyses: each analysis's oxides (and its pairs'
+    partner oxides and pressures) drawn ``draws`` times (100 to 100,000) from normal distributions of their
+    1 sigma, each draw calculated anew. The sigmas: an analysis's own sigma columns ("SiO2 σ", "SiO2 SD" ...),
+    else ``sigma``, a sigma file (CSV of quantity, sigma, unit), else the default concentration bands.
+    ``seed`` makes the run repeatable; ``threads`` 1 or 2 give the same numbers.
+
+    Returns a DataFrame, one row per quantity of an analysis or pair: ``row``, ``analysis``, ``pair``,
+    ``kind``, ``quantity`` (the tidy column it describes: ``Si_apfu``, ``Alm``, ``Bt_lnKD``, ``T_TFS78``;
+    ``group`` or ``species`` with ``name`` the one named), ``value`` (without draws), ``median``, ``sd``,
+    ``p2_5``, ``p97_5``, ``valid`` (draws with a value), ``share`` (of draws naming it, or of a temperature's
+    valid draws outside its calibration's range), ``scatter_minus``, ``scatter_plus`` (the publication's
+    quoted scatter, never added to the draws' spread), ``draws``, ``seed``, ``sigma_source``.
+    ``df.attrs["caption"]`` says how the run was made.
+    """
+    draws_options = {"draws": int(draws), "seed": int(seed), "threads": int(threads), "sigma": _path(sigma)}
+    out = _run(analyses, partners, pressure, dict(options), draws_options)
+    frame = _frame(out["uncertainty"], out["uncertainty_order"], out["summary"])
+    frame.attrs["caption"] = list(out["uncertainty_caption"])
+    return frame
 
 
 def calibrations():

@@ -170,6 +170,35 @@ def test_the_columns_are_documented_and_those_of_kolbex_calc(tmp_path):
     assert kolbex._kolbex.columns_markdown() in doc, "docs/tidy_columns.md differs from kolbex.columns()"
 
 
+def test_uncertainty_names_its_quantities_as_the_tidy_table(tmp_path):
+    path = tmp_path / "pairs.csv"
+    path.write_text(PAIRS_CSV)
+    report = kolbex.uncertainty(path, pressure=6, draws=200, seed=3)
+    names = set(kolbex.columns()["name"])
+    fractions = {"Fe3_ratio", "XMg", "XFe", "XCa", "XMn", "MgNumber", "XCaPrime", "group", "species"}
+    assert set(report["quantity"]) - names <= fractions, set(report["quantity"]) - names - fractions
+    assert {"Si_apfu", "Alm", "Bt_lnKD", "T_TFS78", "Cpx_lnKD", "T_TP85_Cpx", "species"} <= set(report["quantity"])
+    # The value without draws is the calculation's own, for the garnet's results row.
+    analyses = kolbex.calculate(path, pressure=6)
+    own = report[(report["row"] == 2) & report["pair"].isna()].set_index("quantity")
+    for name in ("Si_apfu", "Alm", "Bt_lnKD", "T_TFS78"):
+        assert own.loc[name, "value"] == analyses.loc[0, name], name
+    assert own.loc["species", "name"] == analyses.loc[0, "species"]
+    assert (report["draws"] == 200).all() and (report["seed"] == "3").all()
+    # The same seed gives the same numbers, on one thread or two.
+    again = kolbex.uncertainty(path, pressure=6, draws=200, seed=3, threads=2)
+    pd.testing.assert_frame_equal(report, again)
+    assert report.attrs["caption"][0].startswith("Monte Carlo uncertainty: 200 draws")
+    with pytest.raises(ValueError, match="draws"):
+        kolbex.uncertainty(path, draws=50)
+    # kolbex-calc's uncertainty table in tidy form holds the same doubles.
+    run_calc(tmp_path, "--format", "tidy", "--pressure", "6", "--monte-carlo", "200", "--seed", "3",
+             "--uncertainty", tmp_path / "u.csv", path)
+    text = [c for c in report.columns if report[c].dtype == object]
+    expected = read_csv((tmp_path / "u.csv").read_text(), text)
+    assert_same(report, expected, {c: "text" if c in text else "number" for c in report.columns})
+
+
 def test_calibrations():
     table = kolbex.calibrations()
     assert len(table) == 30
