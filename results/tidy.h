@@ -69,8 +69,8 @@ std::string tidy_flags(const CalculatedAnalysis& analysis, const QualityLimits& 
 void tidy_calculation(const CalculatedAnalysis& run_analysis, const thermometry::RunOptions& options,
                       const QualityLimits& limits, CalculatedAnalysis& out);
 
-// CSV pieces. A field is quoted when it holds a comma, a double quote, a line end, or begins or ends with a
-// blank; a quote inside doubled.
+// CSV pieces. A field is quoted when it holds a comma, a double quote or a line end, a quote inside
+// doubled.
 void append_csv_field(std::string& out, std::string_view text);
 // The shortest text that reads back to the same double ("0.1", "37.44", "1e-07", "-0"); nothing for NaN.
 void append_shortest(std::string& out, double x);
