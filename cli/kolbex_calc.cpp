@@ -27,6 +27,7 @@
 #include "results/pairs.h"
 #include "results/results_stream.h"
 #include "results/results_table.h"
+#include "results/uncertainty.h"
 #include "results/workbook_writer.h"
 #include "shell/file_io.h"
 #include "shell/program_folders.h"
@@ -41,6 +42,7 @@ constexpr std::string_view usage =
     "usage: kolbex-calc [--input-pressure] [--ganguly] [--no-headings] [--total-range MIN:MAX]\n"
     "                   [--partners FILE]... [--pressure KBAR] [--sample-rule RULE] [--pyroxene-fe2]\n"
     "                   [--pairs FILE] [--pair-summary FILE]\n"
+    "                   [--monte-carlo N] [--seed S] [--sigma FILE] [--threads T] [--uncertainty FILE]\n"
     "                   [--results FILE] [--workbook FILE] [--diagrams DIR] [--plots DIR] INPUT...\n"
     "       kolbex-calc --help | --version\n"
     "\n"
@@ -94,6 +96,22 @@ constexpr std::string_view usage =
     "  --pair-summary FILE\n"
     "                     write the median, least and greatest temperature of each calibration per\n"
     "                     sample, and how many pairs lacked a pressure\n"
+    "  --monte-carlo N    Monte Carlo uncertainty with N draws per analysis (100 to 100000; 1000 when only\n"
+    "                     --uncertainty is given): each draw takes every oxide of the garnet and its\n"
+    "                     partners from a normal distribution about its value (1 sigma from the analysis's\n"
+    "                     own sigma columns, else the --sigma table), a negative draw drawn again, and the\n"
+    "                     pressure of its pairs; and runs the whole calculation\n"
+    "  --uncertainty FILE write the uncertainty table: per analysis (and pair) and quantity the value, the\n"
+    "                     median, SD, 2.5 % and 97.5 % points of the draws and the valid draws; the share\n"
+    "                     of draws naming each species and group, of temperatures outside their\n"
+    "                     calibration's range, and the scatter the calibration quotes (never added); the\n"
+    "                     seed, draws and sigma source on every row. Also a sheet of --workbook\n"
+    "  --seed S           the seed of the draws (default 1): the same seed, the same numbers\n"
+    "  --sigma FILE       1 sigma per oxide or concentration band and of the pressure, a CSV of rows\n"
+    "                     quantity,sigma,unit (SiO2,0.2,wt% ; >10,1,% ; 1-10,3,% ; <1,10,% ; P,1,kbar).\n"
+    "                     Without it: 1 % above 10 wt%, 3 % for 1-10 wt%, 10 % below 1 wt%, which are\n"
+    "                     defaults, not measurements; an oxide 0 or blank is not drawn\n"
+    "  --threads T        draw on 1 or 2 threads (default 2); the numbers are the same\n"
     "  --input-pressure   TT76 and TFS78 use the entered garnet-biotite pressure\n"
     "  --ganguly          use Ganguly's (1979) garnet-clinopyroxene form of TG79 (T =< 1060 oC)\n"
     "  --version          show the version\n"
@@ -129,6 +147,12 @@ struct Arguments {
     bool pressure = false, rule = false, iron = false;
   } given;  // which pairing options the command line gave: they win over a companion's
   fs::path pairs, pair_summary;
+  // Monte Carlo uncertainty: draws per analysis (0: none), its options and the table's file.
+  int monte_carlo = 0;
+  kolbex::results::UncertaintyOptions uncertainty;  // on both threads unless --threads says otherwise
+  fs::path uncertainty_file, sigma_file;
+  bool uncertainty_options = false;  // --seed, --sigma or --threads given
+  bool uncertainty_threads = false;  // --threads given
 };
 
 // "98:102": the range of an analysis total, wt%.
@@ -268,6 +292,29 @@ int parse(int argc, char** argv, Arguments& args) {
     } else if (!options_end && a == "--pyroxene-fe2") {
       args.pairing.iron = kolbex::thermometry::PyroxeneIron::all_ferrous;
       args.given.iron = true;
+    } else if (!options_end && (a == "--monte-carlo" || a == "--seed" || a == "--threads")) {
+      const std::string_view v = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+      std::uint64_t n = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+        return fail(std::string(a) + " needs a whole number");
+      if (a == "--seed") {
+        args.uncertainty.seed = n;
+      } else if (a == "--threads") {
+        if (n < 1 || n > kolbex::results::max_threads) return fail("--threads needs 1 or 2");
+        args.uncertainty.threads = static_cast<int>(n);
+        args.uncertainty_threads = true;
+      } else {
+        if (n < kolbex::results::min_draws || n > kolbex::results::max_draws)
+          return fail("--monte-carlo needs 100 to 100000 draws");
+        args.monte_carlo = static_cast<int>(n);
+      }
+      args.uncertainty_options = args.uncertainty_options || a != "--monte-carlo";
+      ++i;
+    } else if (!options_end && (a == "--uncertainty" || a == "--sigma")) {
+      if (i + 1 >= argc) return fail(std::string(a) + " needs a value\n" + std::string(usage));
+      (a == "--sigma" ? args.sigma_file : args.uncertainty_file) = argv[++i];
+      args.uncertainty_options = args.uncertainty_options || a == "--sigma";
     } else if (!options_end && a == "--partners") {
       if (i + 1 >= argc) return fail("--partners needs a value\n" + std::string(usage));
       args.partner_files.emplace_back(argv[++i]);
@@ -305,6 +352,23 @@ int parse(int argc, char** argv, Arguments& args) {
     return fail("--pairs " + args.pairs.string() + ": " + why);
   if (!args.pair_summary.empty() && !writable_file(args.pair_summary, why))
     return fail("--pair-summary " + args.pair_summary.string() + ": " + why);
+  if (!args.uncertainty_file.empty() && args.monte_carlo == 0)
+    args.monte_carlo = kolbex::results::default_draws;
+  if (args.monte_carlo > 0 && args.uncertainty_file.empty() && args.workbook.empty())
+    return fail("--monte-carlo needs --uncertainty FILE (or --workbook FILE) to write its table to");
+  if (args.monte_carlo == 0 && args.uncertainty_options)
+    return fail("--seed, --sigma and --threads go with --monte-carlo N or --uncertainty FILE");
+  args.uncertainty.draws = args.monte_carlo;
+  args.uncertainty.run = args.options;
+  if (!args.uncertainty_threads) args.uncertainty.threads = kolbex::results::max_threads;
+  if (!args.sigma_file.empty()) {
+    std::optional<kolbex::results::SigmaTable> sigma =
+        kolbex::results::read_sigma_file(args.sigma_file.string(), why);
+    if (!sigma) return fail("--sigma " + args.sigma_file.string() + ": " + why);
+    args.uncertainty.sigma = std::move(*sigma);
+  }
+  if (!args.uncertainty_file.empty() && !writable_file(args.uncertainty_file, why))
+    return fail("--uncertainty " + args.uncertainty_file.string() + ": " + why);
   if (!usable_folder(args.diagrams, why)) return fail("--diagrams " + args.diagrams.string() + ": " + why);
   if (!args.plots.empty()) {
     std::error_code ec;
@@ -326,6 +390,7 @@ struct InputRun {
   std::vector<std::string> pairing_lines;  // what the pairing did and could not do
   std::vector<std::string> quality_lines;  // the analyses flagged, the cells that are not plain numbers
   std::string read_error;                  // a file that could not be read again
+  std::vector<kolbex::results::UncertaintyUnit> units;  // with --monte-carlo: each analysis to draw
 };
 
 // The flagged analyses named on standard error, up to this many per INPUT; the rest are counted.
@@ -336,6 +401,8 @@ constexpr std::size_t flags_listed = 20;
 struct InputPairing {
   std::vector<kolbex::results::PairingGarnet> garnets;
   kolbex::results::Pairing pairing;
+  std::vector<kolbex::thermometry::PartnerAnalysis> partners;  // those paired
+  kolbex::thermometry::PyroxeneIron iron{};
 };
 std::optional<InputPairing> pair_input(const Input& input, const Arguments& args, std::string& read_error) {
   const kolbex::entry::InputSummary& s = input.source->summary();
@@ -362,6 +429,8 @@ std::optional<InputPairing> pair_input(const Input& input, const Arguments& args
     if (!args.given.iron) options.iron = kept.iron;
   }
   out.pairing = kolbex::results::pair_analyses(out.garnets, partners, options);
+  out.partners = std::move(partners);  // kept for the uncertainty's draws of each partner
+  out.iron = options.iron;
   return out;
 }
 
@@ -371,11 +440,25 @@ InputRun run(const Input& input, const Arguments& args, kolbex::results::Results
   const std::optional<InputPairing> paired = pair_input(input, args, result.read_error);
   if (!result.read_error.empty()) return result;
   std::size_t next_garnet = 0;  // the garnet whose results come next
+  // With --monte-carlo, of an input without pairing: each row's context (its oxides' sigma columns).
+  std::map<int, kolbex::thermometry::GarnetContext> contexts;
   kolbex::results::QualitySummary quality;
   kolbex::results::AnalysisRun run(
       args.options,
       [&](const kolbex::results::CalculatedAnalysis& a) {
         output.add(a);
+        if (args.monte_carlo > 0) {
+          const bool is_paired =
+              paired && next_garnet < paired->garnets.size() && paired->garnets[next_garnet].row == a.row;
+          const auto context = contexts.find(a.row);
+          result.units.push_back(kolbex::results::uncertainty_unit(
+              a,
+              is_paired                   ? &paired->garnets[next_garnet].context
+              : context != contexts.end() ? &context->second
+                                          : nullptr,
+              is_paired ? &paired->pairing : nullptr, next_garnet, paired ? &paired->partners : nullptr,
+              paired ? paired->iron : kolbex::thermometry::PyroxeneIron::charge_balance));
+        }
         if (paired && next_garnet < paired->garnets.size() && paired->garnets[next_garnet].row == a.row)
           kolbex::results::add_pair_rows(a, next_garnet++, paired->pairing, paired->garnets, args.options,
                                          pairs);
@@ -396,6 +479,7 @@ InputRun run(const Input& input, const Arguments& args, kolbex::results::Results
   std::map<int, std::string> texts;
   const auto add = [&](const kolbex::entry::SourceRow& row) {
     const int r = static_cast<int>(row.index) + 1;
+    if (args.monte_carlo > 0 && row.context && !paired) contexts[r] = *row.context;
     const kolbex::thermometry::PartnerInputs* partners =
         paired && row.holds_analysis && garnet < paired->pairing.inputs.size()
             ? &paired->pairing.inputs[garnet++]
@@ -434,11 +518,14 @@ InputRun run(const Input& input, const Arguments& args, kolbex::results::Results
 // Every run, its results into `out`; the import summaries and the warnings on standard error. False when
 // the results could not be written; `read_failed` when an INPUT could not be read a second time.
 bool run_all(const Arguments& args, std::ostream& out, kolbex::results::ResultsTable* kept,
-             std::vector<kolbex::results::PairRow>& pairs, bool& read_failed) {
+             std::vector<kolbex::results::PairRow>& pairs, bool& read_failed,
+             std::vector<kolbex::results::UncertaintyUnit>& units) {
   kolbex::results::ResultsStream output(out, kept);
   for (const std::string& line : args.partner_lines) std::cerr << "kolbex-calc: --partners " << line << '\n';
   for (const Input& input : args.inputs) {
-    const InputRun result = run(input, args, output, pairs);
+    InputRun result = run(input, args, output, pairs);
+    units.insert(units.end(), std::make_move_iterator(result.units.begin()),
+                 std::make_move_iterator(result.units.end()));
     for (const auto* lines : {&result.import_lines, &result.pairing_lines, &result.quality_lines})
       for (const std::string& line : *lines)
         std::cerr << "kolbex-calc: " << input.path.string() << ": " << line << '\n';
@@ -467,9 +554,10 @@ int main(int argc, char** argv) {
   kolbex::results::ResultsTable* keep = kept ? &*kept : nullptr;
   bool read_failed = false;
   std::vector<kolbex::results::PairRow> pairs;
+  std::vector<kolbex::results::UncertaintyUnit> units;
   if (args.results.empty()) {
     std::ios::sync_with_stdio(false);
-    if (!run_all(args, std::cout, keep, pairs, read_failed) || !std::cout.flush()) {
+    if (!run_all(args, std::cout, keep, pairs, read_failed, units) || !std::cout.flush()) {
       std::cerr << "kolbex-calc: the results could not be written to standard output\n";
       return exit_write_failed;
     }
@@ -482,7 +570,7 @@ int main(int argc, char** argv) {
         error_number = errno;
         return false;
       }
-      const bool written = run_all(args, out, keep, pairs, read_failed);
+      const bool written = run_all(args, out, keep, pairs, read_failed, units);
       out.close();
       if (!written || !out) {
         error_number = errno;
@@ -511,10 +599,27 @@ int main(int argc, char** argv) {
       return exit_write_failed;
     }
   }
+  // The Monte Carlo uncertainty, once every input is read: its table to its file and the workbook.
+  std::optional<kolbex::results::PlainTable> uncertainty_table;
+  if (args.monte_carlo > 0) {
+    const kolbex::results::UncertaintyReport report =
+        kolbex::results::run_uncertainty(units, args.uncertainty);
+    for (const std::string& line : kolbex::results::uncertainty_caption(report))
+      std::cerr << "kolbex-calc: " << line << '\n';
+    uncertainty_table = kolbex::results::uncertainty_table(report);
+    std::string error;
+    if (!args.uncertainty_file.empty() &&
+        !kolbex::shell::write_file_replacing(args.uncertainty_file,
+                                             kolbex::results::table_text(*uncertainty_table), error)) {
+      std::cerr << "kolbex-calc: --uncertainty " << error << '\n';
+      return exit_write_failed;
+    }
+  }
   if (kept) {
     std::string error;
     std::vector<kolbex::results::WorkbookSheet> sheets;
     if (!pairs.empty()) sheets = {{"Pairs", &pairs_table}, {"Pair summary", &summary_table}};
+    if (uncertainty_table) sheets.push_back({"Uncertainty", &*uncertainty_table});
     if (!kolbex::results::write_results_workbook(*kept, args.workbook, error, nullptr, {}, sheets)) {
       std::cerr << "kolbex-calc: --workbook " << error << '\n';
       return exit_write_failed;

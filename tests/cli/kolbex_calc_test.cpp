@@ -608,4 +608,70 @@ TEST_F(KolbexCalc, HelpListsEveryOption) {
   }
 }
 
+// --monte-carlo: the uncertainty table of PET's garnet-biotite pair (Dachs 1998; ln KD -2.08361, so Thompson
+// 1976 gives 2740 / (1.56 + 2.08361) - 273 = 479.0 degrees C), the seed, draws and sigma source on every row;
+// the same seed gives the same file on one thread or two, another seed another; wrong options are refused.
+TEST_F(KolbexCalc, MonteCarloUncertainty) {
+  std::ofstream(folder_ / "pair.csv", std::ios::binary)
+      << "Point,Mineral,Pair key,SiO2,TiO2,Al2O3,FeO,MnO,MgO,CaO,Na2O,K2O\n"
+         "gtb_grt,Grt,k1,38.53,0,21.85,33.77,4.86,2.3,0.87,0,0\n"
+         "gtb_bt,Bt,k1,36.31,1.43,19.74,18.35,0.12,10.04,0.11,0.28,7.9\n";
+  std::ofstream(folder_ / "sigma.csv", std::ios::binary)
+      << "quantity,sigma,unit\n>10,1,%\n1-10,3,%\n<1,10,%\n";
+  std::ofstream(folder_ / "bad.csv", std::ios::binary) << "quantity,sigma,unit\nSiO2,abc,%\n";
+  const auto mc = [&](const std::string& threads, const std::string& seed, const std::string& file) {
+    return run({"--pressure", "6", "--monte-carlo", "200", "--seed", seed, "--threads", threads, "--sigma",
+                "sigma.csv", "--uncertainty", file, "--workbook", file + ".xlsx", "--results", "r.tsv",
+                "pair.csv"});
+  };
+  ASSERT_EQ(mc("1", "7", "one.tsv"), 0) << err_;
+  EXPECT_NE(err_.find("Monte Carlo uncertainty: 200 draws per analysis, seed 7"), std::string::npos) << err_;
+  ASSERT_EQ(mc("2", "7", "two.tsv"), 0) << err_;
+  ASSERT_EQ(mc("2", "8", "other.tsv"), 0) << err_;
+  const std::string table = slurp(folder_ / "one.tsv");
+  EXPECT_EQ(slurp(folder_ / "two.tsv"), table);
+  EXPECT_NE(slurp(folder_ / "other.tsv"), table);
+  EXPECT_NE(slurp(folder_ / "one.tsv.xlsx").find("xl/worksheets/sheet4.xml"), std::string::npos);  // results,
+  // pairs, pair summary, uncertainty
+
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line : split(table, '\n')) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) rows.push_back(split(line, '\t'));
+  }
+  ASSERT_GT(rows.size(), 40u);
+  const std::vector<std::string>& headings = rows[0];
+  const auto column = [&](std::string_view heading) {
+    return static_cast<std::size_t>(std::find(headings.begin(), headings.end(), heading) - headings.begin());
+  };
+  const auto find = [&](std::string_view pair, std::string_view quantity) -> const std::vector<std::string>* {
+    for (const auto& r : rows)
+      if (r.size() == headings.size() && r[column("Pair")] == pair && r[column("Quantity")] == quantity)
+        return &r;
+    return nullptr;
+  };
+  const std::vector<std::string>* tt76 = find("Bt gtb_bt", "TT76");
+  ASSERT_TRUE(tt76);
+  EXPECT_EQ((*tt76)[column("Value")], "479.0");
+  EXPECT_EQ((*tt76)[column("Valid draws")], "200");
+  EXPECT_GT(std::stod((*tt76)[column("SD")]), 0);
+  EXPECT_EQ((*tt76)[column("Seed")], "7");
+  EXPECT_EQ((*tt76)[column("Draws")], "200");
+  EXPECT_EQ((*tt76)[column("Sigma source")], "sigma file sigma.csv");
+  const std::vector<std::string>* tfs78 = find("Bt gtb_bt", "TFS78");
+  ASSERT_TRUE(tfs78);
+  EXPECT_EQ((*tfs78)[column("Share")], "1.000");  // every draw below Ferry & Spear's 550 degrees C
+  EXPECT_EQ((*tfs78)[column("Scatter +")], "50");
+  const std::vector<std::string>* almandine = find("", "almandine");
+  ASSERT_TRUE(almandine);
+  EXPECT_EQ((*almandine)[column("Share")], "1.000");
+
+  EXPECT_EQ(run({"--monte-carlo", "200", "--sigma", "bad.csv", "--uncertainty", "u.tsv", "pair.csv"}), 2);
+  EXPECT_NE(err_.find("--sigma bad.csv: line 2: "), std::string::npos) << err_;
+  EXPECT_EQ(run({"--monte-carlo", "99", "--uncertainty", "u.tsv", "pair.csv"}), 2);
+  EXPECT_EQ(run({"--seed", "3", "pair.csv"}), 2);
+  EXPECT_EQ(run({"--monte-carlo", "100", "pair.csv"}), 2);  // nowhere to write the table
+  EXPECT_FALSE(fs::exists(folder_ / "u.tsv"));
+}
+
 }  // namespace
