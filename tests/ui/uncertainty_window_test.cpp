@@ -24,6 +24,7 @@
 #include <fstream>
 
 #include "entry/ui/analysis_table_model.h"
+#include "entry/ui/import_dialog.h"
 #include "results/paired_run.h"
 #include "results/results_table.h"
 #include "results/ui/histogram_view.h"
@@ -51,16 +52,7 @@ struct Calculated : Window {
     screen = window.resultsWindow();
   }
   UncertaintyPanel& panel() { return screen->uncertaintyPanel(); }
-  // Uncertainty with `draws` and `seed` typed into its dialog; false when it did not start.
-  bool ask(int draws, const char* seed) {
-    panel().setDialogAnswer([&](UncertaintyDialog& dialog) {
-      dialog.findChild<QSpinBox*>(QStringLiteral("drawsBox"))->setValue(draws);
-      dialog.findChild<QLineEdit*>(QStringLiteral("seedEdit"))->setText(QString::fromLatin1(seed));
-      return dialog.canAccept();
-    });
-    screen->findChild<QAction*>(QStringLiteral("mnuUncertainty"))->trigger();
-    return panel().running();
-  }
+  bool ask(int draws, const char* seed);
   bool finished() {
     return QTest::qWaitFor([&] { return !panel().running(); }, 60000);
   }
@@ -71,7 +63,20 @@ struct Calculated : Window {
   }
 };
 
+// Uncertainty with `draws` and `seed` typed into its dialog; false when it did not start.
+bool ask_uncertainty(results::ResultsWindow& screen, int draws, const char* seed) {
+  screen.uncertaintyPanel().setDialogAnswer([&](UncertaintyDialog& dialog) {
+    dialog.findChild<QSpinBox*>(QStringLiteral("drawsBox"))->setValue(draws);
+    dialog.findChild<QLineEdit*>(QStringLiteral("seedEdit"))->setText(QString::fromLatin1(seed));
+    return dialog.canAccept();
+  });
+  screen.findChild<QAction*>(QStringLiteral("mnuUncertainty"))->trigger();
+  return screen.uncertaintyPanel().running();
+}
+
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+bool Calculated::ask(int draws, const char* seed) { return ask_uncertainty(*screen, draws, seed); }
 
 }  // namespace
 
@@ -237,6 +242,41 @@ class UncertaintyWindowTest : public QObject {
     QVERIFY(species != report->rows.end());
     const int at = static_cast<int>(species - report->rows.begin());
     QCOMPARE(w.panel().model().table().rows[static_cast<std::size_t>(at)][9].value, species->share);
+  }
+
+  // Partner analyses paired with the garnets are drawn with them: each pair has its rows, and its
+  // deterministic temperature is the one the Pairs tab shows. The oxides are PET's garnet and biotite
+  // (E. Dachs, Computers & Geosciences 24 (1998) 219-235, file "gtb"), the garnet at a rim and the
+  // biotite in the matrix, paired by position at 6 kbar.
+  void pairedPartnersAreDrawn() {
+    Window w;
+    const auto file = w.folder.path() / "probe.csv";
+    std::ofstream(file, std::ios::binary)
+        << "Sample,Mineral,Position,SiO2,TiO2,Al2O3,FeO,MnO,MgO,CaO,Na2O,K2O\n"
+           "G083-12_grt1_rim,Grt,rim,38.53,,21.85,33.77,4.86,2.3,0.87,,\n"
+           "G083-12_bt1,Bt,matrix,36.31,1.43,19.74,18.35,0.12,10.04,0.11,0.28,7.9\n";
+    w.window.setImportPreview([](kolbex::entry::ImportDialog& dialog) { return dialog.canAccept(); });
+    w.fake.answers = {QString::fromStdString(file.string())};
+    w.window.mnuImportAnalyses();
+    w.window.pairingOptions().pressure = 6;
+    w.shortcut(Qt::Key_F);  // Calculate
+    results::ResultsWindow* screen = w.window.resultsWindow();
+    QVERIFY(screen);
+    QCOMPARE(screen->pairs().size(), std::size_t{1});
+    const results::PairRow& pair = screen->pairs().front();
+    QVERIFY(std::isfinite(pair.celsius[1]));  // TFS78, the second garnet-biotite calibration
+
+    QVERIFY(ask_uncertainty(*screen, 100, "1"));
+    QVERIFY(QTest::qWaitFor([&] { return !screen->uncertaintyPanel().running(); }, 60000));
+    const results::UncertaintyReport* report = screen->uncertaintyPanel().report();
+    QVERIFY(report);
+    const auto tfs78 = std::find_if(report->rows.begin(), report->rows.end(), [](const auto& r) {
+      return r.pair == "Bt G083-12_bt1" && r.quantity == "TFS78";
+    });
+    QVERIFY(tfs78 != report->rows.end());
+    QCOMPARE(tfs78->deterministic, pair.celsius[1]);
+    QCOMPARE(tfs78->valid, 100);
+    QVERIFY(tfs78->sd > 0);
   }
 
   // Cancel stops the run: no table, and the command can be given again.
