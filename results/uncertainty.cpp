@@ -796,7 +796,8 @@ std::optional<SigmaTable> read_sigma_csv(std::istream& in, std::string& error) {
     heading_seen = true;
     if (fields.size() != 3)
       return fail("expected quantity, sigma and unit, found " + std::to_string(fields.size()) + " fields");
-    const std::string& quantity = fields[0];
+    // Y2O3 alone is the table's Y2O3 with the rare earths lumped in, as an import reads it.
+    const std::string quantity = fields[0] == "Y2O3" ? std::string("Y2O3+REE2O3") : fields[0];
     double value = 0;
     const auto [end, ec] = std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), value);
     if (ec != std::errc() || end != fields[1].data() + fields[1].size() || !std::isfinite(value) || value < 0)

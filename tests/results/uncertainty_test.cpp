@@ -98,7 +98,8 @@ TEST(UncertaintySigma, DefaultBandsAndSigmaFile) {
   EXPECT_EQ(defaults.absolute("TiO2", 0), 0);
 
   std::string error;
-  std::istringstream good("quantity,sigma,unit\n# comment\nSiO2,0.2,wt%\nK2O;5;%\n>10,2,rel\nP,0.5,kbar\n");
+  std::istringstream good(
+      "quantity,sigma,unit\n# comment\nSiO2,0.2,wt%\nK2O;5;%\n>10,2,rel\nP,0.5,kbar\nY2O3,0.01,wt%\n");
   const std::optional<SigmaTable> t = read_sigma_csv(good, error);
   ASSERT_TRUE(t) << error;
   EXPECT_DOUBLE_EQ(t->absolute("SiO2", 40), 0.2);  // its own row, absolute
@@ -106,6 +107,7 @@ TEST(UncertaintySigma, DefaultBandsAndSigmaFile) {
   EXPECT_DOUBLE_EQ(t->absolute("FeO", 20), 0.4);   // the band given, 2 %
   EXPECT_EQ(t->absolute("MgO", 5), 0);             // a band not given has no sigma once any band is
   EXPECT_DOUBLE_EQ(t->pressure.of(8), 0.5);
+  EXPECT_DOUBLE_EQ(t->absolute("Y2O3+REE2O3", 0.3), 0.01);  // Y2O3 alone is the table's Y2O3 column
 
   const struct {
     const char* text;
