@@ -1,9 +1,12 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the build needs when missing.
 
+# The kolbex Python module: pybind11 and the headers of Debian's python3, NumPy and pandas for its data
+# frames, pytest for its tests.
+kolbex_python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest)
 # libxlsxwriter writes the results workbook; zlib inflates .xlsx workbooks and expat reads their XML;
 # FreeXL reads .xls workbooks; libcsv splits imported CSV and TSV files into fields.
 kolbex_build_packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libxlsxwriter-dev zlib1g-dev
-  libexpat1-dev libfreexl-dev libcsv-dev)
+  libexpat1-dev libfreexl-dev libcsv-dev "${kolbex_python_packages[@]}")
 # The desktop program: Qt 6 Widgets (with its offscreen platform for the window tests) and the
 # Liberation Sans Narrow font that stands in for Arial Narrow; Qt SVG for the diagrams.
 kolbex_gui_packages=(qt6-base-dev qt6-svg-dev qt6-qpa-plugins fonts-liberation)
