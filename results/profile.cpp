@@ -91,17 +91,22 @@ std::string_view profile_value_name(ProfileValue value) {
 
 std::string_view axis_caption(ProfileAxis axis) { return axis_captions[static_cast<std::size_t>(axis)]; }
 
+void place_entry(ProfileEntry& e, const thermometry::GarnetContext& context,
+                 const thermometry::SampleRule& rule) {
+  e.traverse = !context.traverse.empty();
+  e.group = e.traverse ? context.traverse : sample_of(context.sample, e.sample_no, rule);
+  e.distance = context.distance;
+  e.x = context.x;
+  e.y = context.y;
+}
+
 ProfileEntry profile_entry(const CalculatedAnalysis& analysis, const thermometry::GarnetContext& context,
                            const thermometry::SampleRule& rule,
                            std::optional<TemperatureChoice> temperature) {
   ProfileEntry e;
   e.row = analysis.row;
   e.sample_no = analysis.input.sample;
-  e.traverse = !context.traverse.empty();
-  e.group = e.traverse ? context.traverse : sample_of(context.sample, analysis.input.sample, rule);
-  e.distance = context.distance;
-  e.x = context.x;
-  e.y = context.y;
+  place_entry(e, context, rule);
   // The species rule of almandine keeps every end-member, so the shares are those of the diagrams.
   EndMembers shares{};
   compute_end_members(analysis.result.formula, {engine::Group::garnet, engine::Species::almandine},

@@ -47,6 +47,10 @@ struct ProfileEntry {
   double distance, x, y;
   double Alm, Prp, Sps, Ca, Adr, XFe, T;
 };
+// Where an entry belongs and lies, from its context: its traverse, or else its sample by the pairing's rule;
+// its distance and stage coordinates.
+void place_entry(ProfileEntry& entry, const thermometry::GarnetContext& context,
+                 const thermometry::SampleRule& rule);
 // The entry of a calculated analysis. The end-members are computed whatever the species, unlike the
 // diagram files, which keep them for six species only. The sample is the pairing's: the rock sample given
 // in `context`, else the one `rule` reads from Sample No.

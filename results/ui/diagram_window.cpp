@@ -30,9 +30,14 @@ void DiagramView::setData(DiagramData data) {
   update();
 }
 
+void DiagramView::setStyle(const TernaryStyle& style) {
+  style_ = style;
+  update();
+}
+
 void DiagramView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paint_ternary(painter, rect(), diagram_, data_, &positions_);
+  paint_ternary(painter, rect(), diagram_, data_, &positions_, nullptr, style_);
 }
 
 int DiagramView::pointAt(QPointF position) const {
@@ -101,12 +106,33 @@ DiagramWindow::DiagramWindow(const DiagramCommand& diagram, std::filesystem::pat
   command(QStringLiteral("Copy Image"), [this] { copyImage(); });
   command(QStringLiteral("Print..."), [this] { print(); });
   file->addSeparator();
+  by_sample_ =
+      command(QStringLiteral("Colour by Sample"), [this] { setColourBySample(by_sample_->isChecked()); });
+  by_sample_->setCheckable(true);
+  by_sample_->setChecked(view_->style().by_sample);
+  by_sample_->setToolTip(
+      QStringLiteral("Each sample in its own colour and marker, with a legend; unchecked, "
+                     "every point in one colour"));
+  file->addSeparator();
   command(QStringLiteral("Close"), [this] { close(); });
   shell::fit_to_screen(*this, QSize(820, 800));
   reload();
 }
 
 void DiagramWindow::reload() { view_->setData(read_diagram_data(folder_, diagram_)); }
+
+void DiagramWindow::setColourBySample(bool on) {
+  TernaryStyle style = view_->style();
+  style.by_sample = on;
+  view_->setStyle(style);
+  by_sample_->setChecked(on);
+}
+
+void DiagramWindow::setSampleRule(const thermometry::SampleRule& rule) {
+  TernaryStyle style = view_->style();
+  style.rule = rule;
+  view_->setStyle(style);
+}
 
 void DiagramWindow::exportWith(const QString& filter, const QString& extension,
                                bool (DiagramWindow::*write)(const QString&)) {
@@ -125,14 +151,16 @@ void DiagramWindow::exportWith(const QString& filter, const QString& extension,
   }
 }
 
-QImage DiagramWindow::image(QSize size) const { return diagram_image(diagram_, view_->data(), size); }
+QImage DiagramWindow::image(QSize size) const {
+  return diagram_image(diagram_, view_->data(), size, view_->style());
+}
 
 bool DiagramWindow::exportPng(const QString& path) {
-  return write_diagram_png(path, diagram_, view_->data());
+  return write_diagram_png(path, diagram_, view_->data(), view_->style());
 }
 
 bool DiagramWindow::exportSvg(const QString& path) {
-  return write_diagram_svg(path, diagram_, view_->data());
+  return write_diagram_svg(path, diagram_, view_->data(), view_->style());
 }
 
 bool DiagramWindow::exportPdf(const QString& path) {
@@ -144,7 +172,7 @@ bool DiagramWindow::exportPdf(const QString& path) {
   if (!painter.begin(&pdf)) return false;
   const QRect page = painter.viewport();
   paint_ternary(painter, QRectF(page.left(), page.top(), page.width(), page.width() * 0.95), diagram_,
-                view_->data());
+                view_->data(), nullptr, nullptr, view_->style());
   return painter.end();
 }
 
@@ -157,7 +185,7 @@ void DiagramWindow::print() {
   QPainter painter(&printer);
   const QRect page = painter.viewport();
   paint_ternary(painter, QRectF(page.left(), page.top(), page.width(), page.width() * 0.95), diagram_,
-                view_->data());
+                view_->data(), nullptr, nullptr, view_->style());
 }
 
 }  // namespace kolbex::results

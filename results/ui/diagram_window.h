@@ -8,6 +8,7 @@
 
 #include "results/diagram_commands.h"
 #include "results/diagram_data.h"
+#include "results/ui/ternary_plot.h"
 #include "shell/ui/desktop.h"
 
 namespace kolbex::results {
@@ -20,6 +21,8 @@ class DiagramView : public QWidget {
   DiagramView(const DiagramCommand& diagram, QWidget* parent = nullptr);
   void setData(DiagramData data);
   const DiagramData& data() const { return data_; }
+  void setStyle(const TernaryStyle& style);
+  const TernaryStyle& style() const { return style_; }
   // The point under a position of the view, or -1; where the points were last drawn.
   int pointAt(QPointF position) const;
   const std::vector<QPointF>& pointPositions() const { return positions_; }
@@ -31,11 +34,13 @@ class DiagramView : public QWidget {
  private:
   const DiagramCommand& diagram_;
   DiagramData data_;
+  TernaryStyle style_{true, {}};
   std::vector<QPointF> positions_;
 };
 
 // The window of one diagram (its caption as title), reading its data file from the working folder each
-// time it is opened, with commands to export PNG, SVG and PDF, copy the image and print.
+// time it is opened, with commands to export PNG, SVG and PDF, copy the image and print, and to colour the
+// points by sample (with a legend; the default) or in one colour. Exports draw what the window shows.
 class DiagramWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -46,6 +51,10 @@ class DiagramWindow : public QMainWindow {
   DiagramView& view() { return *view_; }
   // Reads the diagram data file again (after a new run) and redraws.
   void reload();
+  // Points by sample, or all in one colour; the rule that reads a point's sample from its Sample No.
+  void setColourBySample(bool on);
+  void setSampleRule(const thermometry::SampleRule& rule);
+  QAction* colourBySampleAction() const { return by_sample_; }
 
   // The commands; each export asks for a file name first.
   bool exportPng(const QString& path);
@@ -67,6 +76,7 @@ class DiagramWindow : public QMainWindow {
   std::filesystem::path folder_;
   shell::Desktop& desktop_;
   DiagramView* view_;
+  QAction* by_sample_ = nullptr;
 };
 
 }  // namespace kolbex::results

@@ -1,5 +1,6 @@
 #include "results/ui/profile_plot.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -54,10 +55,12 @@ PlotPicture profile_picture(const Profile& profile, const QString& temperature) 
     const QString label = temperature.isEmpty() ? QStringLiteral("T") : temperature;
     picture.panels.push_back({QStringLiteral("T (°C)"), {series(ProfileValue::T, label, 6)}});
   }
-  picture.note = QStringLiteral("%1 analyses, from row %2 to row %3 of the table")
-                     .arg(profile.points.size())
-                     .arg(profile.points.empty() ? 0 : profile.points.front().row)
-                     .arg(profile.points.empty() ? 0 : profile.points.back().row);
+  int first = 0, last = 0;
+  for (const ProfilePoint& point : profile.points) {
+    first = first == 0 ? point.row : std::min(first, point.row);
+    last = std::max(last, point.row);
+  }
+  picture.note = QStringLiteral("%1 analyses, rows %2 to %3").arg(profile.points.size()).arg(first).arg(last);
   return picture;
 }
 

@@ -1,5 +1,6 @@
 #include "results/ui/ternary_plot.h"
 
+#include "results/sample_colours.h"
 #include "shell/ui/grid_view.h"
 #include "shell/ui/qt_text.h"
 
@@ -39,6 +40,21 @@ QFont plot_font(const QPainter& p, double pixels, bool bold = false) {
   return narrow_font(pixels * 72.0 / (dpi > 0 ? dpi : 96), bold);
 }
 
+// What the provenance fields of Mange & Morton (2007, Developments in Sedimentology 58, pp. 345-391; the
+// scheme of Morton, Hallsworth & Chalton 2004) stand for: the rocks their garnets come from.
+struct FieldMeaning {
+  std::string_view name, rocks;
+};
+constexpr std::array<FieldMeaning, 6> mange_morton_meanings = {{
+    {"A", "granulite-facies metasediments, charnockites"},
+    {"Bi", "intermediate to felsic igneous rocks"},
+    {"Bii", "amphibolite-facies metasediments"},
+    {"Ci", "high-grade mafic rocks"},
+    {"Cii", "ultramafic rocks (pyroxenites, peridotites)"},
+    {"D", "skarns, low-grade metabasites, calc-silicate granulites"},
+}};
+constexpr std::string_view mange_morton_source = "Fields after Mange & Morton (2007): garnet from";
+
 QString apex_short(std::string_view apex) {
   const QString text = shell::qt_text(apex);
   const qsizetype bracket = text.indexOf(QStringLiteral(" ("));
@@ -47,6 +63,46 @@ QString apex_short(std::string_view apex) {
 
 }  // namespace
 
+QColor style_colour(const SampleStyle& style) { return QColor(style.red, style.green, style.blue); }
+
+void draw_marker(QPainter& p, QPointF at, double r, const SampleStyle& style) {
+  const QColor colour = style_colour(style);
+  p.save();
+  p.setPen(QPen(colour.darker(150), std::max(0.5, r * 0.22)));
+  p.setBrush(colour);
+  const double x = at.x(), y = at.y();
+  switch (style.marker) {
+    case MarkerShape::circle: p.drawEllipse(at, r, r); break;
+    case MarkerShape::square: p.drawRect(QRectF(x - r * 0.85, y - r * 0.85, r * 1.7, r * 1.7)); break;
+    case MarkerShape::triangle_up:
+      p.drawPolygon(
+          QPolygonF({QPointF(x, y - r * 1.1), QPointF(x - r, y + r * 0.8), QPointF(x + r, y + r * 0.8)}));
+      break;
+    case MarkerShape::triangle_down:
+      p.drawPolygon(
+          QPolygonF({QPointF(x, y + r * 1.1), QPointF(x - r, y - r * 0.8), QPointF(x + r, y - r * 0.8)}));
+      break;
+    case MarkerShape::diamond:
+      p.drawPolygon(QPolygonF(
+          {QPointF(x, y - r * 1.15), QPointF(x + r, y), QPointF(x, y + r * 1.15), QPointF(x - r, y)}));
+      break;
+    case MarkerShape::cross:
+    case MarkerShape::plus: {
+      p.setPen(QPen(colour, std::max(1.0, r * 0.45), Qt::SolidLine, Qt::FlatCap));
+      const double d = style.marker == MarkerShape::cross ? r * 0.85 : r * 1.1;
+      if (style.marker == MarkerShape::cross) {
+        p.drawLine(QPointF(x - d, y - d), QPointF(x + d, y + d));
+        p.drawLine(QPointF(x - d, y + d), QPointF(x + d, y - d));
+      } else {
+        p.drawLine(QPointF(x - d, y), QPointF(x + d, y));
+        p.drawLine(QPointF(x, y - d), QPointF(x, y + d));
+      }
+      break;
+    }
+  }
+  p.restore();
+}
+
 QString diagram_file_stem(const DiagramCommand& diagram) {
   QString name = shell::qt_text(diagram.template_name);
   if (name.endsWith(QStringLiteral(".grf"))) name.chop(4);
@@ -54,7 +110,8 @@ QString diagram_file_stem(const DiagramCommand& diagram) {
 }
 
 void paint_ternary(QPainter& p, const QRectF& area, const DiagramCommand& diagram, const DiagramData& data,
-                   std::vector<QPointF>* positions, std::vector<QRectF>* text_boxes) {
+                   std::vector<QPointF>* positions, std::vector<QRectF>* text_boxes,
+                   const TernaryStyle& style) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(area, Qt::white);
@@ -101,7 +158,12 @@ void paint_ternary(QPainter& p, const QRectF& area, const DiagramCommand& diagra
   const QFont tick_font = font(std::max(4.0, 1.5 * unit));
   p.setFont(label_font);
   const double label_h = QFontMetricsF(label_font, p.device()).height();
-  const double top = y + label_h + 2 * unit, bottom = area.bottom() - 2.2 * label_h - 3 * unit;
+  // The fields' legend: a line naming the source, then the fields in two columns, above the count.
+  const QFont legend_font = font(std::max(4.5, 1.6 * unit));
+  const double legend_h = QFontMetricsF(legend_font, p.device()).height();
+  const bool field_legend = diagram.fields == DiagramFields::mange_morton_2007;
+  const double band = field_legend ? legend_h * (1 + (mange_morton_meanings.size() + 1) / 2) + 2 * unit : 0;
+  const double top = y + label_h + 2 * unit, bottom = area.bottom() - 2.2 * label_h - 3 * unit - band;
   const double height = std::max(10.0, bottom - top);
   const double side = std::min(height * 2 / std::sqrt(3.0), area.width() - 16 * unit);
   const double h = side * std::sqrt(3.0) / 2;
@@ -178,9 +240,15 @@ void paint_ternary(QPainter& p, const QRectF& area, const DiagramCommand& diagra
     if (!std::isnan(point.colour_value)) colour_max = std::max(colour_max, point.colour_value);
   if (positions) positions->clear();
   const double r = std::max(1.5, 0.8 * unit);
+  const bool by_sample = style.by_sample && diagram.points != PointStyle::coloured_by_fourth;
+  SamplePalette palette;
   for (const DiagramPoint& point : data.points) {
     const QPointF q = t.at(point.fractions);
     if (positions) positions->push_back(q);
+    if (by_sample) {
+      draw_marker(p, q, r, palette.style_of(thermometry::sample_of(point.sample, style.rule)));
+      continue;
+    }
     QColor fill(170, 20, 40);
     if (diagram.points == PointStyle::coloured_by_fourth)
       fill = std::isnan(point.colour_value) ? QColor(160, 160, 160)
@@ -188,6 +256,69 @@ void paint_ternary(QPainter& p, const QRectF& area, const DiagramCommand& diagra
     p.setPen(QPen(fill.darker(160), 0.15 * unit));
     p.setBrush(fill);
     p.drawEllipse(q, r, r);
+  }
+
+  // The samples' legend in the corner left of the top apex: a row narrows as the triangle's side comes
+  // nearer, and the rows end, with "+ N more", where a row would be too narrow for a name.
+  if (by_sample && !palette.samples().empty()) {
+    const double row_h = legend_h * 1.2, slope = 1 / std::sqrt(3.0);
+    const auto room = [&](double row_top) {
+      return cx - (row_top + row_h - t.top.y()) * slope - 8 * unit - inner_left;
+    };
+    double row = t.top.y();
+    p.setPen(Qt::black);
+    p.setFont(font(std::max(4.5, 1.6 * unit), true));
+    draw(QRectF(inner_left, row, std::max(1.0, room(row)), row_h), Qt::AlignLeft | Qt::AlignVCenter,
+         QStringLiteral("Samples"));
+    row += row_h;
+    const std::vector<std::string>& samples = palette.samples();
+    for (std::size_t i = 0; i < samples.size(); ++i, row += row_h) {
+      const bool last_row = room(row + row_h) < 14 * unit || row + 2 * row_h > t.left.y();
+      const bool more = last_row && i + 1 < samples.size();
+      const double width = room(row) - 3 * unit;
+      if (width < 6 * unit) break;
+      QString text = more ? QStringLiteral("+ %1 more").arg(samples.size() - i) : shell::qt_text(samples[i]);
+      if (text.isEmpty()) text = QStringLiteral("(no sample)");
+      if (!more) draw_marker(p, QPointF(inner_left + 1.2 * unit, row + row_h / 2), r, sample_style(i));
+      p.setPen(Qt::black);
+      QFont f = legend_font;
+      double w = QFontMetricsF(f, p.device()).horizontalAdvance(text) + 1;
+      if (w > width) {
+        f.setPointSizeF(std::max(1.0, f.pointSizeF() * std::max(0.7, width / w * 0.97)));
+        w = QFontMetricsF(f, p.device()).horizontalAdvance(text) + 1;
+      }
+      const QString shown =
+          w > width ? QFontMetricsF(f, p.device()).elidedText(text, Qt::ElideRight, width - 1) : text;
+      p.setFont(f);
+      draw(QRectF(inner_left + 3 * unit, row, width, row_h), Qt::AlignLeft | Qt::AlignVCenter, shown);
+      if (more) break;
+    }
+  }
+
+  // The fields' legend.
+  if (field_legend) {
+    double row = t.left.y() + tick_h + unit + label_h + unit;
+    p.setPen(QColor(40, 40, 120));
+    label(shell::qt_text(mange_morton_source), font(std::max(4.5, 1.6 * unit), true), cx, row, inner_left,
+          inner_right);
+    row += legend_h;
+    const double half = (inner_right - inner_left) / 2;
+    for (std::size_t i = 0; i < mange_morton_meanings.size(); ++i) {
+      const FieldMeaning& m = mange_morton_meanings[i];
+      const double left = inner_left + (i % 2 == 0 ? 0 : half),
+                   y0 = row + legend_h * static_cast<double>(i / 2);
+      const QString text = shell::qt_text(m.name) + QStringLiteral(": ") + shell::qt_text(m.rocks);
+      QFont f = legend_font;
+      const double room = half - unit;
+      double w = QFontMetricsF(f, p.device()).horizontalAdvance(text) + 1;
+      for (int k = 0; k < 8 && w > room && f.pointSizeF() > 1; ++k) {
+        f.setPointSizeF(std::max(1.0, f.pointSizeF() * room / w * 0.97));
+        w = QFontMetricsF(f, p.device()).horizontalAdvance(text) + 1;
+      }
+      p.setFont(f);
+      draw(QRectF(left + unit, y0, room, legend_h), Qt::AlignLeft | Qt::AlignVCenter,
+           w > room ? QFontMetricsF(f, p.device()).elidedText(text, Qt::ElideRight, room - 1) : text);
+    }
   }
 
   // The count, the colour scale, or why there is nothing.
@@ -221,19 +352,22 @@ void paint_ternary(QPainter& p, const QRectF& area, const DiagramCommand& diagra
   p.restore();
 }
 
-QImage diagram_image(const DiagramCommand& diagram, const DiagramData& data, QSize size) {
+QImage diagram_image(const DiagramCommand& diagram, const DiagramData& data, QSize size,
+                     const TernaryStyle& style) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   QPainter painter(&image);
-  paint_ternary(painter, QRectF(QPointF(0, 0), QSizeF(size)), diagram, data);
+  paint_ternary(painter, QRectF(QPointF(0, 0), QSizeF(size)), diagram, data, nullptr, nullptr, style);
   return image;
 }
 
-bool write_diagram_png(const QString& path, const DiagramCommand& diagram, const DiagramData& data) {
-  return diagram_image(diagram, data, QSize(1350, 1290)).save(path, "PNG");
+bool write_diagram_png(const QString& path, const DiagramCommand& diagram, const DiagramData& data,
+                       const TernaryStyle& style) {
+  return diagram_image(diagram, data, QSize(1350, 1290), style).save(path, "PNG");
 }
 
-bool write_diagram_svg(const QString& path, const DiagramCommand& diagram, const DiagramData& data) {
+bool write_diagram_svg(const QString& path, const DiagramCommand& diagram, const DiagramData& data,
+                       const TernaryStyle& style) {
   QSvgGenerator svg;
   svg.setFileName(path);
   svg.setSize(QSize(900, 860));
@@ -241,22 +375,22 @@ bool write_diagram_svg(const QString& path, const DiagramCommand& diagram, const
   svg.setTitle(shell::qt_text(diagram.caption));
   QPainter painter;
   if (!painter.begin(&svg)) return false;
-  paint_ternary(painter, QRectF(0, 0, 900, 860), diagram, data);
+  paint_ternary(painter, QRectF(0, 0, 900, 860), diagram, data, nullptr, nullptr, style);
   return painter.end();
 }
 
 bool render_all_diagrams(const std::filesystem::path& data_folder, const std::filesystem::path& out_folder,
-                         std::string& error) {
+                         std::string& error, const TernaryStyle& style) {
   for (const DiagramCommand& diagram : diagram_commands) {
     const DiagramData data = read_diagram_data(data_folder, diagram);
     const QString stem =
         QString::fromStdString((out_folder / diagram_file_stem(diagram).toStdString()).string());
     const QString svg = stem + QStringLiteral(".svg"), png = stem + QStringLiteral(".png");
-    if (!write_diagram_svg(svg, diagram, data)) {
+    if (!write_diagram_svg(svg, diagram, data, style)) {
       error = svg.toStdString() + ": cannot be written";
       return false;
     }
-    if (!write_diagram_png(png, diagram, data)) {
+    if (!write_diagram_png(png, diagram, data, style)) {
       error = png.toStdString() + ": cannot be written";
       return false;
     }

@@ -60,46 +60,6 @@ bool finite(QPointF q) { return std::isfinite(q.x()) && std::isfinite(q.y()); }
 
 }  // namespace
 
-QColor style_colour(const SampleStyle& style) { return QColor(style.red, style.green, style.blue); }
-
-void draw_marker(QPainter& p, QPointF at, double r, const SampleStyle& style) {
-  const QColor colour = style_colour(style);
-  p.save();
-  p.setPen(QPen(colour.darker(150), std::max(0.5, r * 0.22)));
-  p.setBrush(colour);
-  const double x = at.x(), y = at.y();
-  switch (style.marker) {
-    case MarkerShape::circle: p.drawEllipse(at, r, r); break;
-    case MarkerShape::square: p.drawRect(QRectF(x - r * 0.85, y - r * 0.85, r * 1.7, r * 1.7)); break;
-    case MarkerShape::triangle_up:
-      p.drawPolygon(
-          QPolygonF({QPointF(x, y - r * 1.1), QPointF(x - r, y + r * 0.8), QPointF(x + r, y + r * 0.8)}));
-      break;
-    case MarkerShape::triangle_down:
-      p.drawPolygon(
-          QPolygonF({QPointF(x, y + r * 1.1), QPointF(x - r, y - r * 0.8), QPointF(x + r, y - r * 0.8)}));
-      break;
-    case MarkerShape::diamond:
-      p.drawPolygon(QPolygonF(
-          {QPointF(x, y - r * 1.15), QPointF(x + r, y), QPointF(x, y + r * 1.15), QPointF(x - r, y)}));
-      break;
-    case MarkerShape::cross:
-    case MarkerShape::plus: {
-      p.setPen(QPen(colour, std::max(1.0, r * 0.45), Qt::SolidLine, Qt::FlatCap));
-      const double d = style.marker == MarkerShape::cross ? r * 0.85 : r * 1.1;
-      if (style.marker == MarkerShape::cross) {
-        p.drawLine(QPointF(x - d, y - d), QPointF(x + d, y + d));
-        p.drawLine(QPointF(x - d, y + d), QPointF(x + d, y - d));
-      } else {
-        p.drawLine(QPointF(x - d, y), QPointF(x + d, y));
-        p.drawLine(QPointF(x, y - d), QPointF(x, y + d));
-      }
-      break;
-    }
-  }
-  p.restore();
-}
-
 void paint_plot(QPainter& p, const QRectF& area, const PlotPicture& picture, std::vector<QRectF>* text_boxes,
                 std::vector<DrawnPoint>* drawn) {
   p.save();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "results/sample_colours.h"
+#include "results/ui/ternary_plot.h"
 
 class QPainter;
 
@@ -18,10 +19,6 @@ namespace kolbex::results {
 // Plots of numbers against numbers, drawn with QPainter alone: the zoning profiles and the X-Y plots of
 // two results columns. One picture is one or more panels stacked on a shared x axis, each with its own
 // y axis, and a legend of its series at the right.
-
-QColor style_colour(const SampleStyle& style);
-// A marker of radius `r` centred on `at`, filled with its colour (the cross and plus are stroked).
-void draw_marker(QPainter& painter, QPointF at, double r, const SampleStyle& style);
 
 struct PlotSeries {
   QString name;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QToolBar>
 
 #include <algorithm>
@@ -15,8 +16,42 @@
 namespace kolbex::results {
 namespace {
 
-// A heading as the menu shows it: blanks run together.
-QString heading_text(std::string_view heading) { return shell::qt_text(heading).simplified(); }
+// The results headings mark their blocks with brackets, the closing one followed by the block's unit or
+// site ("[Si", "Mg", "Total]Z"; "[TRG74", "TN09]oC)Grt-Cpx"): a column is named by its heading and its
+// block's ("Si (Z)", "TN09 (°C, Grt-Cpx)"), and one name that still recurs gets its column number.
+QStringList column_names(const ResultsTable& table, const std::vector<int>& columns) {
+  std::vector<QString> block(static_cast<std::size_t>(table.C()));
+  QString unit;
+  for (int c = table.C() - 1; c >= 1; --c) {
+    const QString h = shell::qt_text(table.cell_text(1, c));
+    if (const qsizetype close = h.indexOf(u']'); close >= 0) {
+      QStringList parts;
+      for (const QString& part :
+           h.mid(close + 1).split(QRegularExpression(QStringLiteral("[()]")), Qt::SkipEmptyParts))
+        parts << (part == QStringLiteral("oC") ? QStringLiteral("°C") : part.trimmed());
+      unit = parts.join(QStringLiteral(", "));
+    }
+    block[static_cast<std::size_t>(c)] = unit;
+    if (h.startsWith(u'[')) unit.clear();
+  }
+  QStringList names;
+  for (const int c : columns) {
+    QString h = shell::qt_text(table.cell_text(1, c));
+    if (const qsizetype close = h.indexOf(u']'); close >= 0) h.truncate(close);
+    h = h.remove(u'[').simplified();
+    if (h.isEmpty()) h = QStringLiteral("column %1").arg(c);
+    const QString& u = block[static_cast<std::size_t>(c)];
+    names << (u.isEmpty() ? h : h + QStringLiteral(" (") + u + u')');
+  }
+  for (qsizetype i = 0; i < names.size(); ++i)
+    if (names.count(names[i]) > 1) {
+      const QString repeated = names[i];
+      for (qsizetype j = i; j < names.size(); ++j)
+        if (names[j] == repeated)
+          names[j] += QStringLiteral(" - column %1").arg(columns[static_cast<std::size_t>(j)]);
+    }
+  return names;
+}
 
 }  // namespace
 
@@ -31,9 +66,8 @@ XyPlotWindow::XyPlotWindow(const ResultsTable& table, const std::function<std::s
       numeric = shell::formatted_number(table.cell_text(r, c)).has_value();
     if (!numeric) continue;
     columns_.push_back(c);
-    QString heading = heading_text(table.cell_text(1, c));
-    headings_ << (heading.isEmpty() ? QStringLiteral("column %1").arg(c) : heading);
   }
+  headings_ = column_names(table, columns_);
   for (int r = 2; r < last; ++r) {
     Row row{sample_of_row(r), std::string(table.cell_text(r, 0)), {}};
     for (const int c : columns_)

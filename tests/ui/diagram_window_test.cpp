@@ -23,7 +23,7 @@ int count(const QByteArray& svg, const char* element) {
 }
 
 QByteArray rendered(const DiagramCommand& diagram, const DiagramData& data,
-                    std::vector<QRectF>* text_boxes = nullptr) {
+                    std::vector<QRectF>* text_boxes = nullptr, const TernaryStyle& style = {}) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
@@ -31,7 +31,7 @@ QByteArray rendered(const DiagramCommand& diagram, const DiagramData& data,
   svg.setSize(QSize(900, 860));
   svg.setViewBox(QRect(0, 0, 900, 860));
   QPainter painter(&svg);
-  paint_ternary(painter, QRectF(0, 0, 900, 860), diagram, data, nullptr, text_boxes);
+  paint_ternary(painter, QRectF(0, 0, 900, 860), diagram, data, nullptr, text_boxes, style);
   painter.end();
   return buffer.data();
 }
@@ -63,10 +63,10 @@ QString text_outside(const std::vector<QRectF>& boxes, const QRectF& area, const
 
 // The same for the diagram drawn into `area` on `device`.
 QString text_outside(QPaintDevice& device, const QRectF& area, const DiagramCommand& diagram,
-                     const DiagramData& data) {
+                     const DiagramData& data, const TernaryStyle& style = {}) {
   QPainter painter(&device);
   std::vector<QRectF> boxes;
-  paint_ternary(painter, area, diagram, data, nullptr, &boxes);
+  paint_ternary(painter, area, diagram, data, nullptr, &boxes, style);
   return text_outside(boxes, area, diagram);
 }
 
@@ -88,37 +88,71 @@ class DiagramWindowTest : public QObject {
     QVERIFY(rendered(plain, DiagramData{}).contains("No diagram data file PrpAlmSpsGrs.dat"));
   }
 
-  // Every caption, apex label, tick, field name, colour scale and count line stays inside the drawing at
-  // the window's smallest and usual sizes and at the sizes of the image, SVG and PDF exports, with points
-  // coloured by a fourth value (the scale drawn) or with no data file (the longest count line).
+  // Every caption, apex label, tick, field name, field and sample legend, colour scale and count line
+  // stays inside the drawing at the window's smallest and usual sizes and at the sizes of the image, SVG
+  // and PDF exports, with points coloured by a fourth value (the scale drawn), by sample (a legend longer
+  // than its corner, long names) or with no data file (the longest count line).
   void everyTextStaysInsideTheDrawing() {
     DiagramData plotted;
     plotted.file_found = true;
     plotted.unplottable = 12;
     plotted.points.push_back({"a", {0.2, 0.3, 0.5}, {20, 30, 50}, 4.5});
     plotted.points.push_back({"b", {0.6, 0.3, 0.1}, {60, 30, 10}, 1.5});
+    DiagramData samples = plotted;
+    for (int i = 0; i < 30; ++i)
+      samples.points.push_back(
+          {(i % 3 == 0 ? "a rock sample with a long name " : "S") + std::to_string(i) + "_1",
+           {0.3, 0.3, 0.4},
+           {30, 30, 40},
+           1});
     for (const DiagramCommand& diagram : diagram_commands)
-      for (const DiagramData& data : {plotted, DiagramData{}}) {
+      for (const auto& [data, style] :
+           {std::pair{plotted, TernaryStyle{}}, std::pair{DiagramData{}, TernaryStyle{}},
+            std::pair{samples, TernaryStyle{true, {}}}}) {
         for (const QSize size : {QSize(480, 460), QSize(820, 800), QSize(900, 860), QSize(1350, 1290)}) {
           QImage image(size, QImage::Format_ARGB32_Premultiplied);
-          const QString outside = text_outside(image, QRectF(QPointF(0, 0), QSizeF(size)), diagram, data);
+          const QString outside =
+              text_outside(image, QRectF(QPointF(0, 0), QSizeF(size)), diagram, data, style);
           QVERIFY2(outside.isEmpty(), qPrintable(outside));
         }
         std::vector<QRectF> boxes;
-        const QByteArray svg = rendered(diagram, data, &boxes);
+        const QByteArray svg = rendered(diagram, data, &boxes, style);
         const QString outside = text_outside(boxes, QRectF(0, 0, 900, 860), diagram);
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
-        // At the export sizes the labels have room: none is shortened.
-        QVERIFY2(!QString::fromUtf8(svg).contains(QChar(0x2026)), diagram.caption.data());
+        // At the export sizes the labels have room: none is shortened (a sample's name may be).
+        if (!style.by_sample)
+          QVERIFY2(!QString::fromUtf8(svg).contains(QChar(0x2026)), diagram.caption.data());
         QBuffer pdf_bytes;
         pdf_bytes.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&pdf_bytes);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
         const double width = pdf.width();
-        const QString outside_pdf = text_outside(pdf, QRectF(0, 0, width, width * 0.95), diagram, data);
+        const QString outside_pdf =
+            text_outside(pdf, QRectF(0, 0, width, width * 0.95), diagram, data, style);
         QVERIFY2(outside_pdf.isEmpty(), qPrintable(outside_pdf));
       }
+  }
+
+  // By sample (the start of Sample No up to a blank or "_"): each sample its own colour and marker and
+  // named in the legend; in one colour no legend. The provenance fields' legend names each field with the
+  // rocks it stands for and its source.
+  void pointsBySampleAndFieldLegend() {
+    const DiagramCommand& fields = *diagram_for_template("XMgFeMnCa.grf");
+    const DiagramData data = parse_diagram_data(provenance, fields);
+    const QString by_sample = QString::fromUtf8(rendered(fields, data, nullptr, TernaryStyle{true, {}}));
+    for (const char* sample : {"Samples", ">a<", ">b<", ">e<"}) QVERIFY2(by_sample.contains(sample), sample);
+    for (const char* colour : {"#0072b2", "#d55e00", "#009e73"}) QVERIFY2(by_sample.contains(colour), colour);
+    const QString plain = QString::fromUtf8(rendered(fields, data));
+    QVERIFY(!plain.contains(QStringLiteral("Samples")));
+    QVERIFY(!plain.contains(QStringLiteral("#d55e00")));
+    for (const char* meaning : {"Fields after Mange &amp; Morton (2007)", "A: granulite-facies metasediments",
+                                "Bi: intermediate to felsic", "Bii: amphibolite-facies",
+                                "Ci: high-grade mafic", "Cii: ultramafic", "D: skarns"})
+      QVERIFY2(plain.contains(QString::fromUtf8(meaning)), meaning);
+    const DiagramCommand& plain_diagram = *diagram_for_template("PrpAlmSpsGrs.grf");
+    QVERIFY(!QString::fromUtf8(rendered(plain_diagram, parse_diagram_data(provenance, plain_diagram)))
+                 .contains(QStringLiteral("Mange &amp; Morton")));
   }
 
   // The window reads the file when it opens and again when reopened; a pointer on a point names it.
@@ -167,6 +201,11 @@ class DiagramWindowTest : public QObject {
       QVERIFY2(QFileInfo(typed + '.' + ext).size() > 1000, ext);
     }
     QVERIFY(fake.messages.isEmpty());
+    // Colour by Sample is on, and its check switches the window's drawing and exports to one colour.
+    QVERIFY(window.colourBySampleAction()->isChecked());
+    QVERIFY(window.view().style().by_sample);
+    window.colourBySampleAction()->trigger();
+    QVERIFY(!window.view().style().by_sample);
   }
 };
 

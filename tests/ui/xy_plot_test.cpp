@@ -123,7 +123,7 @@ class XyPlotTest : public QObject {
     QVERIFY(svg.contains(QStringLiteral(" more")));
   }
 
-  // The window offers the numeric columns, plots the chosen two by sample, and exports.
+  // The window offers the numeric columns by name and block, plots the chosen two by sample, and exports.
   void windowPlotsTwoColumnsAndExports() {
     const ResultsTable t = table();
     kolbex::test::TempFolder folder("kolbex-xy");
@@ -135,6 +135,10 @@ class XyPlotTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.xBox()->count() > 10);
     QCOMPARE(window.xBox()->findText(QStringLiteral("Sample")), -1);  // the names are no number
+    // Each column named with its block, so that the formula's Si and the Z site's differ.
+    QCOMPARE(window.xBox()->itemText(0), QStringLiteral("SiO2 (wt%)"));
+    for (const char* name : {"Si (apfu)", "Si (Z)", "Total (wt%)"})
+      QVERIFY2(window.xBox()->findText(QString::fromUtf8(name)) >= 0, name);
     window.choose(1, 2);
     const PlotPicture& p = window.view().picture();
     QCOMPARE(p.panels[0].series.size(), std::size_t{2});
