@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "results/pairs.h"
 #include "results/results_stream.h"
 #include "results/results_table.h"
+#include "results/tidy.h"
 #include "results/uncertainty.h"
 #include "results/workbook_writer.h"
 #include "shell/file_io.h"
@@ -41,7 +43,7 @@ namespace {
 constexpr std::string_view usage =
     "usage: kolbex-calc [--input-pressure] [--ganguly] [--no-headings] [--total-range MIN:MAX]\n"
     "                   [--partners FILE]... [--pressure KBAR] [--sample-rule RULE] [--pyroxene-fe2]\n"
-    "                   [--pairs FILE] [--pair-summary FILE]\n"
+    "                   [--pairs FILE] [--pair-summary FILE] [--format table|tidy]\n"
     "                   [--monte-carlo N] [--seed S] [--sigma FILE] [--threads T] [--uncertainty FILE]\n"
     "                   [--results FILE] [--workbook FILE] [--diagrams DIR] [--plots DIR] INPUT...\n"
     "       kolbex-calc --help | --version\n"
@@ -64,6 +66,11 @@ constexpr std::string_view usage =
     "                     read, skipped, refused or converted is said on standard error. An INPUT without\n"
     "                     any analysis is refused\n"
     "  --results FILE     write the results table to FILE (default: standard output)\n"
+    "  --format FORMAT    table (the default): the results table as above; tidy: one CSV heading row of\n"
+    "                     names such as sample, SiO2_wt, Si_apfu, Z_Si, species, T_TFS78, Alm, flags,\n"
+    "                     then one row per analysis, numbers at full precision (the shortest text that\n"
+    "                     reads back to the same number), empty where a step failed or nothing applies;\n"
+    "                     --pairs, --pair-summary and --uncertainty are written as CSV too\n"
     "  --workbook FILE    also write the results table as a workbook (.xlsx), numbers as numbers\n"
     "  --diagrams DIR     the folder for the diagram data files (default: the current folder; created\n"
     "                     when missing)\n"
@@ -153,7 +160,15 @@ struct Arguments {
   fs::path uncertainty_file, sigma_file;
   bool uncertainty_options = false;  // --seed, --sigma or --threads given
   bool uncertainty_threads = false;  // --threads given
+  bool tidy = false;                 // --format tidy
 };
+
+// --format: "table" or "tidy"; false for any other value.
+bool parse_format(std::string_view value, Arguments& args) {
+  if (value != "table" && value != "tidy") return false;
+  args.tidy = value == "tidy";
+  return true;
+}
 
 // "98:102": the range of an analysis total, wt%.
 bool parse_range(std::string_view text, double& min, double& max) {
@@ -315,6 +330,9 @@ int parse(int argc, char** argv, Arguments& args) {
       if (i + 1 >= argc) return fail(std::string(a) + " needs a value\n" + std::string(usage));
       (a == "--sigma" ? args.sigma_file : args.uncertainty_file) = argv[++i];
       args.uncertainty_options = args.uncertainty_options || a == "--sigma";
+    } else if (!options_end && a == "--format") {
+      if (i + 1 >= argc || !parse_format(argv[i + 1], args)) return fail("--format needs table or tidy");
+      ++i;
     } else if (!options_end && a == "--partners") {
       if (i + 1 >= argc) return fail("--partners needs a value\n" + std::string(usage));
       args.partner_files.emplace_back(argv[++i]);
@@ -434,7 +452,8 @@ std::optional<InputPairing> pair_input(const Input& input, const Arguments& args
   return out;
 }
 
-InputRun run(const Input& input, const Arguments& args, kolbex::results::ResultsStream& output,
+InputRun run(const Input& input, const Arguments& args,
+             const std::function<void(const kolbex::results::CalculatedAnalysis&)>& output,
              std::vector<kolbex::results::PairRow>& pairs) {
   InputRun result;
   const std::optional<InputPairing> paired = pair_input(input, args, result.read_error);
@@ -446,7 +465,7 @@ InputRun run(const Input& input, const Arguments& args, kolbex::results::Results
   kolbex::results::AnalysisRun run(
       args.options,
       [&](const kolbex::results::CalculatedAnalysis& a) {
-        output.add(a);
+        output(a);
         if (args.monte_carlo > 0) {
           const bool is_paired =
               paired && next_garnet < paired->garnets.size() && paired->garnets[next_garnet].row == a.row;
@@ -520,7 +539,17 @@ InputRun run(const Input& input, const Arguments& args, kolbex::results::Results
 bool run_all(const Arguments& args, std::ostream& out, kolbex::results::ResultsTable* kept,
              std::vector<kolbex::results::PairRow>& pairs, bool& read_failed,
              std::vector<kolbex::results::UncertaintyUnit>& units) {
-  kolbex::results::ResultsStream output(out, kept);
+  std::optional<kolbex::results::ResultsStream> table;
+  std::optional<kolbex::results::TidyStream> tidy;
+  if (args.tidy)
+    tidy.emplace(out, args.options, args.limits);
+  else
+    table.emplace(out, kept);
+  const auto output = [&](const kolbex::results::CalculatedAnalysis& a) {
+    if (!tidy) return table->add(a);
+    tidy->add(a);
+    if (kept) kept->append(a);
+  };
   for (const std::string& line : args.partner_lines) std::cerr << "kolbex-calc: --partners " << line << '\n';
   for (const Input& input : args.inputs) {
     InputRun result = run(input, args, output, pairs);
@@ -538,7 +567,23 @@ bool run_all(const Arguments& args, std::ostream& out, kolbex::results::ResultsT
       read_failed = true;
     }
   }
-  return output.finish();
+  return tidy ? tidy->finish() : table->finish();
+}
+
+// A pairs table's file: as text (the default) or, with --format tidy, as CSV (`pair_rows` its rows).
+std::string table_file_text(const kolbex::results::PlainTable& table, const Arguments& args, bool pair_rows,
+                            const std::vector<kolbex::results::PairRow>& pairs) {
+  if (!args.tidy) return kolbex::results::table_text(table);
+  return kolbex::results::csv_text(
+      pair_rows ? kolbex::results::tidy_pairs(pairs)
+                : kolbex::results::tidy_pair_summary(kolbex::results::summarise_pairs(pairs)));
+}
+
+// The uncertainty table's file: as text (the default) or, with --format tidy, as CSV.
+std::string uncertainty_file_text(const kolbex::results::UncertaintyReport& report,
+                                  const kolbex::results::PlainTable& table, const Arguments& args) {
+  return args.tidy ? kolbex::results::csv_text(kolbex::results::tidy_uncertainty(report))
+                   : kolbex::results::table_text(table);
 }
 
 }  // namespace
@@ -594,7 +639,8 @@ int main(int argc, char** argv) {
         std::tuple{"--pair-summary", &args.pair_summary, &summary_table}}) {
     if (path->empty()) continue;
     std::string error;
-    if (!kolbex::shell::write_file_replacing(*path, kolbex::results::table_text(*table), error)) {
+    if (!kolbex::shell::write_file_replacing(*path, table_file_text(*table, args, path == &args.pairs, pairs),
+                                             error)) {
       std::cerr << "kolbex-calc: " << option << ' ' << error << '\n';
       return exit_write_failed;
     }
@@ -609,8 +655,8 @@ int main(int argc, char** argv) {
     uncertainty_table = kolbex::results::uncertainty_table(report);
     std::string error;
     if (!args.uncertainty_file.empty() &&
-        !kolbex::shell::write_file_replacing(args.uncertainty_file,
-                                             kolbex::results::table_text(*uncertainty_table), error)) {
+        !kolbex::shell::write_file_replacing(
+            args.uncertainty_file, uncertainty_file_text(report, *uncertainty_table, args), error)) {
       std::cerr << "kolbex-calc: --uncertainty " << error << '\n';
       return exit_write_failed;
     }

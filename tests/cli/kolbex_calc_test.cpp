@@ -590,6 +590,103 @@ TEST_F(KolbexCalc, PairsFromOneFileOrTwo) {
   EXPECT_NE(err_.find("--partners missing.csv"), std::string::npos) << err_;
 }
 
+// A CSV line split by RFC 4180: commas between fields, a quoted field's doubled quotes one.
+std::vector<std::string> csv_fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char ch = line[i];
+    if (quoted && ch == '"' && i + 1 < line.size() && line[i + 1] == '"')
+      fields.back() += '"', ++i;
+    else if (ch == '"')
+      quoted = !quoted;
+    else if (ch == ',' && !quoted)
+      fields.emplace_back();
+    else
+      fields.back() += ch;
+  }
+  return fields;
+}
+
+// --format tidy: one heading row of unique names a data frame takes as they are, then one row per row of
+// the run; a step that failed leaves its quantities empty where the results table shows the previous
+// row's; the flags name what was doubtful. The pairs table comes as CSV too; a wrong format is refused.
+TEST_F(KolbexCalc, TidyFormat) {
+  std::string almandine = "alm\t36.7\t0.75";
+  for (int c = 4; c <= 7; ++c) almandine += '\t';
+  almandine += "\t21.4\t\t\t\t\t\t\t29.9\t0.9\t1.14\t\t9.02";  // columns 8 and 15 to 19
+  std::ofstream(folder_ / "gaps.tsv", std::ios::binary) << almandine << "\n\n" << almandine << "\n";
+  ASSERT_EQ(run({"gaps.tsv"}), 0) << err_;
+  const Table results = table();
+  ASSERT_EQ(run({"--format", "tidy", "gaps.tsv"}), 0) << err_;
+  ASSERT_FALSE(out_.empty());
+  EXPECT_EQ(out_.back(), '\n');
+  EXPECT_EQ(out_.find('\r'), std::string::npos);
+  EXPECT_NE(out_.rfind("row,sample,SiO2_wt,", 0), std::string::npos);  // no byte order mark before it
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : split(out_.substr(0, out_.size() - 1), '\n'))
+    rows.push_back(csv_fields(line));
+  ASSERT_EQ(rows.size(), 1u + 3u);  // the blank row between the analyses is calculated, as in the table
+  const std::vector<std::string>& names = rows[0];
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  for (const std::string& name : names)
+    EXPECT_TRUE(
+        std::isalpha(static_cast<unsigned char>(name[0])) &&
+        std::all_of(name.begin(), name.end(),
+                    [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; }))
+        << name;
+  for (const auto& row : rows) ASSERT_EQ(row.size(), names.size());
+  const auto at = [&](std::size_t row, std::string_view name) {
+    return rows[row].at(
+        static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin()));
+  };
+  EXPECT_EQ(at(1, "sample"), "alm");
+  EXPECT_EQ(at(1, "SiO2_wt"), "36.7");
+  EXPECT_EQ(at(1, "species"), "almandine");
+  EXPECT_NEAR(std::stod(at(1, "Si_apfu")), 2.949, 0.0005);  // the table's "2.949"
+  EXPECT_EQ(results[2][38], "2.949");
+  // The blank row: the table repeats the almandine's cations, the tidy table has none.
+  EXPECT_EQ(results[3][38], "2.949");
+  EXPECT_EQ(at(2, "Si_apfu"), "");
+  EXPECT_EQ(at(2, "Z_Si"), "");
+  EXPECT_EQ(at(2, "species"), "");
+  EXPECT_EQ(at(2, "failed").rfind("recalculation;site_allocation", 0), 0u) << at(2, "failed");
+  EXPECT_EQ(at(2, "flags"), "not_normalised");
+  EXPECT_EQ(at(3, "Si_apfu"), at(1, "Si_apfu"));
+
+  std::ofstream(folder_ / "doubtful.txt", std::ios::binary)
+      << "Sample\tSiO2\tTiO2\tAl2O3\tFeO\tMnO\tMgO\tCaO\n"
+         "comma\t36,7\t0.75\t21.4\t29.9\t1.14\t0.9\t9.02\n"
+         "low\t18.35\t0.375\t10.7\t14.95\t0.57\t0.45\t4.51\n";
+  ASSERT_EQ(run({"--format", "tidy", "doubtful.txt"}), 0) << err_;
+  const std::vector<std::string> lines = split(out_, '\n');
+  ASSERT_EQ(lines.size(), 1u + 2u + 1u);
+  EXPECT_EQ(csv_fields(lines[1]).back(), "SiO2_wt:not_plain");
+  EXPECT_EQ(csv_fields(lines[2]).back(), "total_low");
+
+  // PET's example biotite and garnet: ln KD -2.08361, TFS78 below its 550 deg C.
+  std::ofstream(folder_ / "pair.csv", std::ios::binary)
+      << "Point,Mineral,Position,SiO2,TiO2,Al2O3,FeO,MnO,MgO,CaO,Na2O,K2O\n"
+         "G083-12_grt1_rim,Grt,rim,38.53,0,21.85,33.77,4.86,2.3,0.87,0,0\n"
+         "G083-12_bt_m1,Bt,matrix,36.31,1.43,19.74,18.35,0.12,10.04,0.11,0.28,7.9\n";
+  ASSERT_EQ(run({"--format", "tidy", "--pressure", "6", "--pairs", "pairs.csv", "pair.csv"}), 0) << err_;
+  const std::vector<std::string> pairs = split(slurp(folder_ / "pairs.csv"), '\n');
+  ASSERT_EQ(pairs.size(), 1u + 1u + 1u);
+  const std::vector<std::string> pair_names = csv_fields(pairs[0]), pair = csv_fields(pairs[1]);
+  ASSERT_EQ(pair.size(), pair_names.size());
+  const auto pair_at = [&](std::string_view name) {
+    return pair.at(
+        static_cast<std::size_t>(std::find(pair_names.begin(), pair_names.end(), name) - pair_names.begin()));
+  };
+  EXPECT_NEAR(std::stod(pair_at("lnKD")), -2.08361, 5e-6);
+  EXPECT_EQ(pair_at("mineral"), "Bt");
+  EXPECT_NE(pair_at("flags").find("T_TFS78:outside_T"), std::string::npos) << pair_at("flags");
+  EXPECT_EQ(pair_at("T_TRG74"), "");  // another mineral's calibration
+
+  EXPECT_EQ(run({"--format", "wide", "gaps.tsv"}), 2);
+  EXPECT_NE(err_.find("--format"), std::string::npos);
+}
+
 // The synopsis names every option the list under it explains, and the list every option the synopsis names.
 TEST_F(KolbexCalc, HelpListsEveryOption) {
   EXPECT_EQ(run({"--help"}), 0);
