@@ -109,6 +109,11 @@ def test_pairs_are_those_of_kolbex_calc(tmp_path):
     assert analyses.loc[0, "Bt_P_kbar"] == 6 and not np.isnan(analyses.loc[0, "T_TFS78"])
     # Without a pressure no pair has a temperature.
     assert kolbex.calculate(path)["T_TFS78"].isna().all()
+    # The garnets and the partners as two DataFrames pair as the one file does (the garnets' rows aside).
+    table = pd.read_csv(io.StringIO(PAIRS_CSV), dtype={"Mineral": object, "Position": object})
+    garnets, partners = table[table["Mineral"] == "Grt"], table[table["Mineral"] != "Grt"]
+    apart = kolbex.pairs(garnets, partners=partners, pressure=6)
+    pd.testing.assert_frame_equal(apart.drop(columns="garnet_row"), pairs.drop(columns="garnet_row"))
 
 
 def test_any_accepted_heading_gives_the_same_analysis():
