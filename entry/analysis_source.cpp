@@ -201,9 +201,18 @@ bool AnalysisSource::open_text(const std::string& start, bool whole) {
   std::string reason;
   int os_error = 0;
   bool split = split_fields(head, separator, first, used, reason);
+  // A comma-separated import by headings whose first rows already show an analysis needs nothing of its
+  // later rows (they count only towards a decimal comma, which a comma-separated text cannot have): the
+  // rest of the file is then only checked for binary bytes and its encoding before it is read.
+  const DelimitedFile::Enough enough = [this, separator](const FieldRows& rows, const LaterRows& later,
+                                                         bool) {
+    if (separator != ',' || options_.no_headings || !has_heading_row(rows)) return false;
+    const ImportPlan plan = plan_import(rows, later, separator, options_.partner_file);
+    return !plan.by_position && plan.refusal.empty();
+  };
   if (split && !whole && first.size() < first_rows_kept) {
     delimited_.emplace();
-    split = delimited_->survey(path_, separator, reason, &os_error);
+    split = delimited_->survey(path_, separator, reason, &os_error, enough);
     if (!split && os_error != 0) return fail(shell::file_failure(os_error, path_), reason);
     if (split) first = delimited_->first_rows();
   }
@@ -230,7 +239,7 @@ bool AnalysisSource::open_text(const std::string& start, bool whole) {
   }
   if (!delimited_) {
     delimited_.emplace();
-    if (!delimited_->survey(path_, separator, reason, &os_error))
+    if (!delimited_->survey(path_, separator, reason, &os_error, enough))
       return fail(os_error != 0 ? shell::file_failure(os_error, path_) : shell::failure::invalid_file_format,
                   reason);
   }

@@ -110,16 +110,32 @@ void convert_row(Fields& row) {
 constexpr std::size_t piece_size = 1 << 16;
 constexpr std::size_t first_line_limit = 1 << 20;
 
+// The length of the start of `bytes` that ends where a UTF-8 sequence ends: a piece of a file may end
+// inside one.
+std::size_t complete_utf8(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back for its lead
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back ? bytes.size() - back : bytes.size();
+  }
+  return bytes.size();
+}
+
 // Reads a file in pieces and splits it into rows, each given to `on_row`: the byte order mark dropped,
 // binary bytes refused. `separator` 0 is chosen from the first piece, as split_fields does, and set.
+// Once `enough` says the rows so far suffice, the rest is not split, only read for binary bytes and
+// whether it is UTF-8 (`utf8` set false when not).
 bool read_rows_of(const std::filesystem::path& path, char& separator, const CsvStream::RowHandler& on_row,
-                  std::string& reason, int* os_error) {
+                  std::string& reason, int* os_error, const std::function<bool()>& enough = {},
+                  bool* utf8 = nullptr) {
   std::ifstream in;
   if (const int error = shell::open_for_reading(path, in, reason); error != 0) {
     if (os_error) *os_error = error;
     return false;
   }
   std::optional<CsvStream> stream;
+  bool splitting = true;
   std::string piece;
   std::string buffer(piece_size, '\0');
   for (;;) {
@@ -145,11 +161,23 @@ bool read_rows_of(const std::filesystem::path& path, char& separator, const CsvS
       if (!separator) separator = choose_separator(piece);
       stream.emplace(separator, on_row);
     }
-    if (!stream->feed(piece, reason)) return false;
-    piece.clear();
+    if (splitting) {
+      if (!stream->feed(piece, reason)) return false;
+      splitting = !(enough && enough());
+      if (splitting) {
+        piece.clear();
+        if (end) break;
+        continue;
+      }
+      // The rows split so far were checked as they came; this piece's unfinished row is checked with
+      // the rest, the piece once more as a whole.
+    }
+    const std::size_t complete = end ? piece.size() : complete_utf8(piece);
+    if (*utf8 && !shell::is_valid_utf8(std::string_view(piece).substr(0, complete))) *utf8 = false;
+    piece.erase(0, complete);
     if (end) break;
   }
-  stream->finish();
+  if (splitting) stream->finish();
   return true;
 }
 
@@ -242,7 +270,7 @@ void LaterRows::add(const Fields& row, bool decimals) {
 }
 
 bool DelimitedFile::survey(const std::filesystem::path& path, char separator, std::string& reason,
-                           int* os_error) {
+                           int* os_error, const Enough& enough) {
   *this = DelimitedFile();
   path_ = path;
   separator_ = separator;
@@ -255,7 +283,12 @@ bool DelimitedFile::survey(const std::filesystem::path& path, char separator, st
       later_.add(row, separator_ != ',');  // what it says does not depend on the encoding: only ASCII counts
     ++row_count_;
   };
-  if (!read_rows_of(path, separator_, on_row, reason, os_error)) return false;
+  const auto enough_rows = [this, &enough] {
+    return first_rows_.size() >= first_rows_kept && enough(first_rows_, later_, utf8_);
+  };
+  if (!read_rows_of(path, separator_, on_row, reason, os_error,
+                    enough ? enough_rows : std::function<bool()>(), &utf8_))
+    return false;
   // Separators, quotes and line ends are ASCII, so the rows split alike either way; their text is
   // Windows-1252 when the file as a whole is not UTF-8.
   if (!utf8_)

@@ -60,8 +60,12 @@ class DelimitedFile {
  public:
   // False with the reason when the file cannot be opened, read or split; `os_error` is the system's error
   // number when it could not be opened or read (0 otherwise).
-  bool survey(const std::filesystem::path& path, char separator, std::string& reason,
-              int* os_error = nullptr);
+  // `enough`, when given, is asked once the first rows are kept whether they (and the later rows so far,
+  // and whether the text so far is UTF-8) say all that is needed; the rest is then only checked for
+  // binary bytes and its encoding, not split (its later rows are not gathered).
+  using Enough = std::function<bool(const FieldRows& first, const LaterRows& later, bool utf8)>;
+  bool survey(const std::filesystem::path& path, char separator, std::string& reason, int* os_error = nullptr,
+              const Enough& enough = {});
   const FieldRows& first_rows() const { return first_rows_; }
   const LaterRows& later_rows() const { return later_; }
   std::size_t row_count() const { return row_count_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/analysis_columns.h"
+#include "entry/analysis_source.h"
 #include "entry/import_values.h"
 
 #include <fstream>
@@ -252,6 +253,48 @@ TEST(HeadingImport, FileReadInPiecesMatchesTheWholeText) {
   EXPECT_EQ(reason, binary_refusal);
   EXPECT_FALSE(file.survey(folder.path() / "missing.csv", 0, reason));
   EXPECT_FALSE(file.survey(folder.path(), 0, reason));
+}
+
+// A long comma-separated import whose first rows show its analyses is split once for its rows, yet its
+// encoding is still the whole file's: UTF-8 letters cut by the 64 KiB pieces stay UTF-8, one Windows-1252
+// byte near the end makes the whole file Windows-1252, and a NUL byte there refuses it.
+TEST(HeadingImport, LongCommaFileDecidesItsEncodingWhole) {
+  const test::TempFolder folder("kolbex-encoding");
+  const std::string values = ",37.1,21.2,30.3,5\n";
+  std::string utf8 = "Sample,SiO2,Al2O3,FeO,MgO\n";
+  int rows = 0;
+  for (; utf8.size() < 65000; ++rows) utf8 += "Gr\xC3\xBCn " + std::to_string(rows) + values;
+  // A "\xC3\xBC" cut by the end of the first 64 KiB piece (its 0xC3 the piece's last byte).
+  utf8 += std::string(65535 - utf8.size(), 'x') + "\xC3\xBC" + values;
+  for (++rows; rows < 6000; ++rows) utf8 += "Gr\xC3\xBCn " + std::to_string(rows) + values;
+  const struct {
+    std::string tail;
+    bool opens, is_utf8;
+    const char* last_sample;
+  } cases[] = {
+      {"", true, true, "Gr\xC3\xBCn 5999"},
+      {"Gr\xFC"
+       "n,36,20,31,5\n",
+       true, false, "Gr\xC3\xBCn"},
+      {std::string("late,36,20,31,5\n\0", 17), false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last_sample);
+    const auto path = folder.path() / "long.csv";
+    std::ofstream(path, std::ios::binary) << utf8 + c.tail;
+    AnalysisSource source;
+    ASSERT_EQ(source.open(path), c.opens) << source.reason();
+    if (!c.opens) continue;
+    EXPECT_EQ(source.summary().utf8, c.is_utf8);
+    std::string last;
+    std::size_t analyses = 0;
+    ASSERT_TRUE(source.read([&](const SourceRow& row) {
+      analyses += row.holds_analysis;
+      last = row.cells.cell(0, engine::sample_column);
+    }));
+    EXPECT_EQ(analyses, c.tail.empty() ? 6000u : 6001u);
+    EXPECT_EQ(last, c.last_sample);
+  }
 }
 
 }  // namespace
