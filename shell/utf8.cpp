@@ -1,6 +1,7 @@
 #include "shell/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kolbex::shell {
 
@@ -34,6 +35,14 @@ void remove_last_character(std::string& text) {
 bool is_valid_utf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
+    // Most text is ASCII: eight bytes at a time while none has its high bit set.
+    while (i + 8 <= s.size()) {
+      std::uint64_t eight;
+      std::memcpy(&eight, s.data() + i, 8);
+      if (eight & 0x8080808080808080u) break;
+      i += 8;
+    }
+    if (i == s.size()) break;
     const auto b = static_cast<std::uint8_t>(s[i]);
     int extra = 0;
     char32_t cp = 0;

@@ -9,6 +9,7 @@
 #include "shell/error_messages.h"
 #include "shell/failure.h"
 #include "shell/line_reader.h"
+#include "shell/utf8.h"
 #include "tests/support/temp_folder.h"
 
 namespace kolbex::shell {
@@ -106,6 +107,32 @@ TEST(LineRule, TextAndStreamGiveTheSameLines) {
   EXPECT_FALSE(reader.next(line));
   EXPECT_TRUE(reader.overlong());
   EXPECT_FALSE(reader.next(line));
+}
+
+// UTF-8 as RFC 3629 defines it, wherever in a long text the first byte beyond ASCII stands (the check
+// runs eight ASCII bytes at a time).
+TEST(Utf8, ValidWhereverTheFirstWideByteStands) {
+  const struct {
+    const char* tail;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"Gr\xC3\xBCn", true},
+      {"\xE2\x80\x94 dash", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"Gr\xFCn", false},           // Windows-1252
+      {"\xC3", false},              // cut off at the end
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xC3\xBC\x80", false},      // a continuation byte alone
+  };
+  for (const auto& c : cases)
+    for (std::size_t ascii = 0; ascii < 20; ++ascii) {
+      SCOPED_TRACE(std::string(c.tail) + " after " + std::to_string(ascii) + " ASCII bytes");
+      EXPECT_EQ(shell::is_valid_utf8(std::string(ascii, 'a') + c.tail + std::string(ascii % 9, 'b')),
+                c.valid);
+    }
 }
 
 }  // namespace
