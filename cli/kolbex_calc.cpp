@@ -26,6 +26,7 @@
 #include "results/calculation_run.h"
 #include "results/paired_run.h"
 #include "results/pairs.h"
+#include "results/profile.h"
 #include "results/results_stream.h"
 #include "results/results_table.h"
 #include "results/tidy.h"
@@ -45,7 +46,8 @@ constexpr std::string_view usage =
     "                   [--partners FILE]... [--pressure KBAR] [--sample-rule RULE] [--pyroxene-fe2]\n"
     "                   [--pairs FILE] [--pair-summary FILE] [--format table|tidy]\n"
     "                   [--monte-carlo N] [--seed S] [--sigma FILE] [--threads T] [--uncertainty FILE]\n"
-    "                   [--results FILE] [--workbook FILE] [--diagrams DIR] [--plots DIR] INPUT...\n"
+    "                   [--results FILE] [--workbook FILE] [--diagrams DIR] [--plots DIR]\n"
+    "                   [--profiles DIR] INPUT...\n"
     "       kolbex-calc --help | --version\n"
     "\n"
     "Recalculates garnet analyses into formulas, allocates the sites, classifies them (Grew et al. 2013),\n"
@@ -75,7 +77,11 @@ constexpr std::string_view usage =
     "  --diagrams DIR     the folder for the diagram data files (default: the current folder; created\n"
     "                     when missing)\n"
     "  --plots DIR        draw the seventeen diagrams of the last run into DIR as SVG and PNG files\n"
-    "                     (created when missing)\n"
+    "                     (created when missing), each rock sample in its colour and marker\n"
+    "  --profiles DIR     draw the zoning profile (end-members and Fe/(Fe+Mg) against the distance, the\n"
+    "                     running distance along X/Y, or the order) of each traverse, or else rock\n"
+    "                     sample, with at least three analyses into DIR as profile_NAME.svg and .png,\n"
+    "                     their numbers in DIR/profiles.tsv (created when missing)\n"
     "  --no-headings      read every text INPUT as columns 1 to 64, heading row or not\n"
     "  --total-range MIN:MAX\n"
     "                     an analysis total outside MIN to MAX wt% is flagged (default 98:102); the\n"
@@ -140,6 +146,7 @@ struct Arguments {
   fs::path results;   // empty: standard output
   fs::path workbook;  // empty: none
   fs::path plots;     // empty: no diagrams drawn
+  fs::path profiles;  // empty: no zoning profiles drawn
   fs::path drawer;    // kolbex-draw, which draws them (with --plots only)
   fs::path diagrams = ".";
   bool no_headings = false;  // read every text input in the fixed layout
@@ -253,7 +260,9 @@ int open_input(Input& input, bool no_headings) {
 // loads the toolkit; the helper says what failed.
 bool draw(const Arguments& args) {
   std::string program = args.drawer.string(), data = args.diagrams.string(), out = args.plots.string();
-  char* argv[] = {program.data(), data.data(), out.data(), nullptr};
+  // Each rock sample in its own colour, the sample read from Sample No as the pairing reads it.
+  std::string rule_option = "--sample-rule", rule = kolbex::thermometry::sample_rule_text(args.pairing.rule);
+  char* argv[] = {program.data(), rule_option.data(), rule.data(), data.data(), out.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
     std::cerr << "kolbex-calc: --plots " << program << " could not be started\n";
@@ -264,6 +273,54 @@ bool draw(const Arguments& args) {
     if (!WIFEXITED(status)) std::cerr << "kolbex-calc: --plots " << program << " did not finish\n";
     return false;
   }
+  return true;
+}
+
+// --profiles: where each analysis of an input lies, from its row's context, and its sample by the pairing's
+// rule (the command line's, else a data set's companion's).
+void place_profile_entries(const Input& input, const Arguments& args,
+                           const std::map<int, kolbex::thermometry::GarnetContext>& contexts,
+                           std::vector<kolbex::results::ProfileEntry>& entries) {
+  kolbex::thermometry::SampleRule rule = args.pairing.rule;
+  if (const auto& companion = input.source->summary().companion;
+      !args.given.rule && companion && companion->pairing)
+    rule = companion->pairing->rule;
+  for (kolbex::results::ProfileEntry& e : entries) {
+    const auto c = contexts.find(e.row);
+    kolbex::results::place_entry(e, c == contexts.end() ? kolbex::thermometry::GarnetContext() : c->second,
+                                 rule);
+  }
+}
+
+// --profiles: the profiles with at least three analyses, their numbers written to DIR/profiles.tsv and
+// drawn there by kolbex-draw; says how many.
+bool draw_profiles(const Arguments& args, const std::vector<kolbex::results::ProfileEntry>& entries) {
+  std::vector<kolbex::results::Profile> profiles = kolbex::results::build_profiles(entries);
+  const auto fewer =
+      std::erase_if(profiles, [](const kolbex::results::Profile& p) { return p.points.size() < 3; });
+  const fs::path table = args.profiles / "profiles.tsv";
+  std::string error;
+  if (!kolbex::shell::write_file_replacing(table, kolbex::results::profile_table_text(profiles, ""), error)) {
+    std::cerr << "kolbex-calc: --profiles " << error << '\n';
+    return false;
+  }
+  std::string program = args.drawer.string(), option = "--profiles", data = table.string(),
+              out = args.profiles.string();
+  char* argv[] = {program.data(), option.data(), data.data(), out.data(), nullptr};
+  pid_t pid = 0;
+  int status = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    std::cerr << "kolbex-calc: --profiles " << program << " could not be started\n";
+    return false;
+  }
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status)) std::cerr << "kolbex-calc: --profiles " << program << " did not finish\n";
+    return false;
+  }
+  std::cerr << "kolbex-calc: --profiles: " << profiles.size() << " zoning profile"
+            << (profiles.size() == 1 ? "" : "s") << " drawn in " << args.profiles.string();
+  if (fewer > 0) std::cerr << "; " << fewer << " with fewer than three analyses left out";
+  std::cerr << '\n';
   return true;
 }
 
@@ -333,6 +390,9 @@ int parse(int argc, char** argv, Arguments& args) {
     } else if (!options_end && a == "--format") {
       if (i + 1 >= argc || !parse_format(argv[i + 1], args)) return fail("--format needs table or tidy");
       ++i;
+    } else if (!options_end && a == "--profiles") {
+      if (i + 1 >= argc) return fail("--profiles needs a value\n" + std::string(usage));
+      args.profiles = argv[++i];
     } else if (!options_end && a == "--partners") {
       if (i + 1 >= argc) return fail("--partners needs a value\n" + std::string(usage));
       args.partner_files.emplace_back(argv[++i]);
@@ -396,9 +456,19 @@ int parse(int argc, char** argv, Arguments& args) {
                   args.drawer.string() + " is missing (built without Qt)");
     if (!usable_folder(args.plots, why)) return fail("--plots " + args.plots.string() + ": " + why);
   }
+  if (!args.profiles.empty()) {
+    std::error_code ec;
+    args.drawer = kolbex::shell::helper_path(kolbex::shell::running_program_folder(), "kolbex-draw");
+    if (!fs::exists(args.drawer, ec))
+      return fail("--profiles " + args.profiles.string() + ": this kolbex-calc cannot draw: " +
+                  args.drawer.string() + " is missing (built without Qt)");
+    if (!usable_folder(args.profiles, why)) return fail("--profiles " + args.profiles.string() + ": " + why);
+  }
   if (!make_folder(args.diagrams, why)) return fail("--diagrams " + args.diagrams.string() + ": " + why);
   if (!args.plots.empty() && !make_folder(args.plots, why))
     return fail("--plots " + args.plots.string() + ": " + why);
+  if (!args.profiles.empty() && !make_folder(args.profiles, why))
+    return fail("--profiles " + args.profiles.string() + ": " + why);
   return 0;
 }
 
@@ -409,6 +479,8 @@ struct InputRun {
   std::vector<std::string> quality_lines;  // the analyses flagged, the cells that are not plain numbers
   std::string read_error;                  // a file that could not be read again
   std::vector<kolbex::results::UncertaintyUnit> units;  // with --monte-carlo: each analysis to draw
+  // With --profiles: each analysis as a profile sees it.
+  std::vector<kolbex::results::ProfileEntry> profile_entries;
 };
 
 // The flagged analyses named on standard error, up to this many per INPUT; the rest are counted.
@@ -466,6 +538,8 @@ InputRun run(const Input& input, const Arguments& args,
       args.options,
       [&](const kolbex::results::CalculatedAnalysis& a) {
         output(a);
+        if (!args.profiles.empty())
+          result.profile_entries.push_back(kolbex::results::profile_entry(a, {}, {}));
         if (args.monte_carlo > 0) {
           const bool is_paired =
               paired && next_garnet < paired->garnets.size() && paired->garnets[next_garnet].row == a.row;
@@ -496,9 +570,11 @@ InputRun run(const Input& input, const Arguments& args,
     for (const kolbex::entry::CompanionGarnet& g : companion->garnets)
       if (!g.filled.empty()) filled[g.row] = g.filled;
   std::map<int, std::string> texts;
+  std::map<int, kolbex::thermometry::GarnetContext> profile_contexts;  // with --profiles
   const auto add = [&](const kolbex::entry::SourceRow& row) {
     const int r = static_cast<int>(row.index) + 1;
     if (args.monte_carlo > 0 && row.context && !paired) contexts[r] = *row.context;
+    if (!args.profiles.empty() && row.context) profile_contexts[r] = *row.context;
     const kolbex::thermometry::PartnerInputs* partners =
         paired && row.holds_analysis && garnet < paired->pairing.inputs.size()
             ? &paired->pairing.inputs[garnet++]
@@ -516,6 +592,7 @@ InputRun run(const Input& input, const Arguments& args,
   else if (input.source->summary().analyses == 0)
     result.read_error = input.path.string() + ": no analyses found when it was read again";
   result.summary = run.finish();
+  place_profile_entries(input, args, profile_contexts, result.profile_entries);
   result.import_lines = input.source->summary_lines();
   if (paired) {
     result.pairing_lines.push_back(kolbex::results::pairing_line(paired->pairing));
@@ -538,7 +615,8 @@ InputRun run(const Input& input, const Arguments& args,
 // the results could not be written; `read_failed` when an INPUT could not be read a second time.
 bool run_all(const Arguments& args, std::ostream& out, kolbex::results::ResultsTable* kept,
              std::vector<kolbex::results::PairRow>& pairs, bool& read_failed,
-             std::vector<kolbex::results::UncertaintyUnit>& units) {
+             std::vector<kolbex::results::UncertaintyUnit>& units,
+             std::vector<kolbex::results::ProfileEntry>& profile_entries) {
   std::optional<kolbex::results::ResultsStream> table;
   std::optional<kolbex::results::TidyStream> tidy;
   if (args.tidy)
@@ -555,6 +633,8 @@ bool run_all(const Arguments& args, std::ostream& out, kolbex::results::ResultsT
     InputRun result = run(input, args, output, pairs);
     units.insert(units.end(), std::make_move_iterator(result.units.begin()),
                  std::make_move_iterator(result.units.end()));
+    profile_entries.insert(profile_entries.end(), result.profile_entries.begin(),
+                           result.profile_entries.end());
     for (const auto* lines : {&result.import_lines, &result.pairing_lines, &result.quality_lines})
       for (const std::string& line : *lines)
         std::cerr << "kolbex-calc: " << input.path.string() << ": " << line << '\n';
@@ -600,9 +680,10 @@ int main(int argc, char** argv) {
   bool read_failed = false;
   std::vector<kolbex::results::PairRow> pairs;
   std::vector<kolbex::results::UncertaintyUnit> units;
+  std::vector<kolbex::results::ProfileEntry> profile_entries;
   if (args.results.empty()) {
     std::ios::sync_with_stdio(false);
-    if (!run_all(args, std::cout, keep, pairs, read_failed, units) || !std::cout.flush()) {
+    if (!run_all(args, std::cout, keep, pairs, read_failed, units, profile_entries) || !std::cout.flush()) {
       std::cerr << "kolbex-calc: the results could not be written to standard output\n";
       return exit_write_failed;
     }
@@ -615,7 +696,7 @@ int main(int argc, char** argv) {
         error_number = errno;
         return false;
       }
-      const bool written = run_all(args, out, keep, pairs, read_failed, units);
+      const bool written = run_all(args, out, keep, pairs, read_failed, units, profile_entries);
       out.close();
       if (!written || !out) {
         error_number = errno;
@@ -673,5 +754,6 @@ int main(int argc, char** argv) {
   }
 
   if (!args.plots.empty() && !draw(args)) return exit_write_failed;
+  if (!args.profiles.empty() && !draw_profiles(args, profile_entries)) return exit_write_failed;
   return read_failed ? exit_bad_input : 0;
 }

@@ -44,6 +44,7 @@
 #include "results/paired_run.h"
 #include "results/quality.h"
 #include "results/ui/results_window.h"
+#include "results/ui/uncertainty_panel.h"
 #include "shell/failure.h"
 #include "shell/file_io.h"
 #include "shell/program_folders.h"
@@ -1130,6 +1131,12 @@ void DataEntryWindow::mnuOpen() {
     results::run_calculation(table_, AnalysisTable::analysis_rows, options, window.table(), folder_,
                              quality_limits_);
   }
+  // What Uncertainty draws from: this run's analyses with their rows' sigmas and the partners; a report
+  // made from them is stale once the analyses change.
+  window.uncertaintyPanel().setRun(first_new, table_, contexts_, partners_.analyses(), pairing_, options,
+                                   this, [this] {
+                                     return results::AnalysesState{table_.revision(), partners_.revision()};
+                                   });
   window.panel(1)->setText(last_dialog_name_);
   window.showAppendedRows();
   // What the run found doubtful, said where the user looks next: the first few in the status bar, every

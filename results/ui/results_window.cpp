@@ -18,10 +18,14 @@
 #include <QVBoxLayout>
 
 #include "results/diagram_commands.h"
+#include "results/pairing.h"
 #include "results/results_columns.h"
 #include "results/ui/diagram_window.h"
 #include "results/ui/plain_table_model.h"
+#include "results/ui/profile_window.h"
 #include "results/ui/results_table_model.h"
+#include "results/ui/uncertainty_panel.h"
+#include "results/ui/xy_plot_window.h"
 #include "results/workbook_writer.h"
 #include "shell/failure.h"
 #include "shell/ui/about_window.h"
@@ -94,6 +98,9 @@ ResultsWindow::ResultsWindow(QWidget* previous, shell::Desktop& desktop, std::fi
   pairs_layout->addWidget(split, 1);
   tabs_->addTab(pairs_page, QStringLiteral("Pairs"));
   tabs_->setTabVisible(1, false);
+  uncertainty_ = new UncertaintyPanel(table_, desktop_, QString::fromStdString(folder_.string()), tabs_);
+  tabs_->addTab(uncertainty_, QStringLiteral("Uncertainty"));
+  tabs_->setTabVisible(tabs_->indexOf(uncertainty_), false);
   layout->addWidget(tabs_, 1);
   setCentralWidget(central);
   connect(view_, &shell::TextGridView::popupRequested, this, [this](QPoint at) {
@@ -186,6 +193,11 @@ void ResultsWindow::buildMenus() {
     }
   }
   graph->addSeparator();
+  entry(graph, QStringLiteral("Zoning Profile..."), "mnuProfile", nullptr, &ResultsWindow::mnuProfile);
+  entry(graph, QStringLiteral("X-Y Plot of Two Results Columns..."), "mnuXyPlot", nullptr,
+        &ResultsWindow::mnuXyPlot);
+  graph->addSeparator();
+  entry(graph, QStringLiteral("Uncertainty..."), "mnuUncertainty", "Ctrl+U", &ResultsWindow::mnuUncertainty);
 
   QAction* about = menuBar()->addAction(QStringLiteral("About"));
   about->setObjectName(QStringLiteral("mnuAbaout"));
@@ -280,6 +292,9 @@ void ResultsWindow::sendResultsToWorkbook(bool with_notice) {
   std::vector<WorkbookSheet> sheets;
   if (!pairs_.empty())
     sheets = {{"Pairs", &pairs_model_->table()}, {"Pair summary", &summary_model_->table()}};
+  // The uncertainty only while it still describes the analyses.
+  const std::optional<PlainTable> uncertainty = uncertainty_->currentTable();
+  if (uncertainty) sheets.push_back({"Uncertainty", &*uncertainty});
   const bool sent = write_results_workbook(
       table_, workbook_, error, &os_error,
       [this](std::size_t row) {
@@ -300,7 +315,8 @@ void ResultsWindow::sendResultsToWorkbook(bool with_notice) {
                                                          : shell::file_failure_details(workbook_, error));
     return;
   }
-  statusBar()->showMessage(QStringLiteral("Results sent to ") + QString::fromStdString(workbook_.string()));
+  statusBar()->showMessage(QStringLiteral("Results sent to ") + QString::fromStdString(workbook_.string()) +
+                           uncertainty_->sendNote());
 }
 
 void ResultsWindow::mnuSEF() { sendResultsToWorkbook(false); }
@@ -344,9 +360,16 @@ void ResultsWindow::openDiagramTemplate(const QString& template_name) {
     window = new DiagramWindow(*diagram, folder_, desktop_);
   else
     window->reload();
+  window->setSampleRule(sample_rule_);
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void ResultsWindow::mnuUncertainty() {
+  if (!uncertainty_->ask()) return;
+  tabs_->setTabVisible(tabs_->indexOf(uncertainty_), true);
+  tabs_->setCurrentWidget(uncertainty_);
 }
 
 DiagramWindow* ResultsWindow::diagramWindow(const QString& template_name) const {
@@ -364,6 +387,46 @@ void ResultsWindow::chooseAndOpenTemplate() {
   else
     shell::open_document(desktop_, this, QUrl::fromLocalFile(name));
 }
+
+void ResultsWindow::setRunContexts(std::size_t first_row,
+                                   const std::map<int, thermometry::GarnetContext>& contexts,
+                                   const thermometry::SampleRule& rule) {
+  sample_rule_ = rule;
+  for (std::size_t r = first_row; r < table_.row_count(); ++r)
+    if (const CalculatedAnalysis* a = table_.calculated(static_cast<int>(r)))
+      if (const auto c = contexts.find(a->row); c != contexts.end())
+        row_contexts_[static_cast<int>(r)] = c->second;
+}
+
+void ResultsWindow::mnuProfile() {
+  std::vector<ProfileSource> sources;
+  for (int r = 2; r < table_.R(); ++r)
+    if (const CalculatedAnalysis* a = table_.calculated(r)) {
+      const auto c = row_contexts_.find(r);
+      sources.push_back({a, c == row_contexts_.end() ? thermometry::GarnetContext() : c->second});
+    }
+  if (profile_window_) profile_window_->close();
+  profile_window_ = new ProfileWindow(sources, sample_rule_, folder_, desktop_);
+  profile_window_->show();
+  profile_window_->raise();
+  profile_window_->activateWindow();
+}
+
+void ResultsWindow::mnuXyPlot() {
+  const auto sample = [this](int r) {
+    const auto c = row_contexts_.find(r);
+    return sample_of(c == row_contexts_.end() ? std::string() : c->second.sample, table_.cell_text(r, 0),
+                     sample_rule_);
+  };
+  if (xy_window_) xy_window_->close();
+  xy_window_ = new XyPlotWindow(table_, sample, folder_, desktop_);
+  xy_window_->show();
+  xy_window_->raise();
+  xy_window_->activateWindow();
+}
+
+ProfileWindow* ResultsWindow::profileWindow() const { return profile_window_.data(); }
+XyPlotWindow* ResultsWindow::xyPlotWindow() const { return xy_window_.data(); }
 
 void ResultsWindow::Toolbar1(int button) {
   report_.toolbar_command(this, [&] {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "shell/ui/desktop.h"
 #include "shell/ui/error_report.h"
 #include "shell/ui/grid_commands.h"
+#include "thermometry/partner_analysis.h"
 
 class QAction;
 class QLabel;
@@ -31,7 +33,10 @@ namespace kolbex::results {
 
 class DiagramWindow;
 class PlainTableModel;
+class ProfileWindow;
 class ResultsTableModel;
+class XyPlotWindow;
+class UncertaintyPanel;
 
 // The results window ("Calculation Screen", Form10): the results table of every run since the window was
 // created, editable like the analysis table; the clipboard commands, the results workbook "Output.xlsx",
@@ -68,6 +73,8 @@ class ResultsWindow : public QMainWindow {
   QTabWidget* tabs() const { return tabs_; }
   PlainTableModel& pairsModel() { return *pairs_model_; }
   PlainTableModel& pairSummaryModel() { return *summary_model_; }
+  // The Uncertainty tab: the inputs of the last Calculate, and the report of the last Uncertainty.
+  UncertaintyPanel& uncertaintyPanel() { return *uncertainty_; }
 
   // The handlers of the menu entries.
   void mnuEditCut();
@@ -88,6 +95,18 @@ class ResultsWindow : public QMainWindow {
   void openDiagramTemplate(const QString& template_name);
   DiagramWindow* diagramWindow(const QString& template_name) const;
   void chooseAndOpenTemplate();  // toolbar 13
+  // After a run: what its rows say beyond the table's columns (by table row: traverse, distance, rock
+  // sample ...) and the rule that reads a sample from a Sample No, for the profiles, the X-Y plot and the
+  // diagrams' samples. Without them a sample is the start of Sample No up to "_" or a blank.
+  void setRunContexts(std::size_t first_row, const std::map<int, thermometry::GarnetContext>& contexts,
+                      const thermometry::SampleRule& rule);
+  // Graph menu: the zoning profiles and an X-Y plot of two results columns, of every row so far.
+  void mnuProfile();
+  void mnuXyPlot();
+  ProfileWindow* profileWindow() const;
+  XyPlotWindow* xyPlotWindow() const;
+  // Uncertainty: the dialog, then the Monte Carlo run of the last Calculate's analyses in its tab.
+  void mnuUncertainty();
   // Toolbar dispatch: clears the failure number, runs the button's command, reports the failure.
   void Toolbar1(int button);
 
@@ -125,6 +144,11 @@ class ResultsWindow : public QMainWindow {
   std::vector<PairRow> pairs_;
   std::unique_ptr<PlainTableModel> pairs_model_, summary_model_;
   QLabel* pairs_said_ = nullptr;
+  std::map<int, thermometry::GarnetContext> row_contexts_;  // by results row
+  thermometry::SampleRule sample_rule_;
+  QPointer<ProfileWindow> profile_window_;
+  QPointer<XyPlotWindow> xy_window_;
+  UncertaintyPanel* uncertainty_ = nullptr;
 };
 
 }  // namespace kolbex::results

@@ -413,6 +413,8 @@ TEST_F(KolbexCalc, BadInputWritesNothing) {
       {{"--results", (folder_ / "no-such-folder" / "r.tsv").string(), good}, "r.tsv"},
       {{"--results", results, "--diagrams", "a-file", good}, "a-file"},
       {{"--results", results, "--plots", (folder_ / "a-file").string(), good}, "a-file"},
+      {{"--results", results, "--profiles", (folder_ / "a-file").string(), good}, "--profiles"},
+      {{"--results", results, "--profiles"}, "--profiles needs a value"},
       {{"--results", results, "--frobnicate", good}, "--frobnicate"},
       {{"--results", results, "--workbook", (folder_ / "none" / "Output.xlsx").string(), good},
        "Output.xlsx"},
@@ -769,6 +771,32 @@ TEST_F(KolbexCalc, MonteCarloUncertainty) {
   EXPECT_EQ(run({"--seed", "3", "pair.csv"}), 2);
   EXPECT_EQ(run({"--monte-carlo", "100", "pair.csv"}), 2);  // nowhere to write the table
   EXPECT_FALSE(fs::exists(folder_ / "u.tsv"));
+}
+
+// --profiles: a traverse named in the file, with distances, drawn as one profile against the distance; a
+// sample with two analyses left out and counted; the numbers behind the drawing in profiles.tsv.
+TEST_F(KolbexCalc, DrawsZoningProfiles) {
+  std::ofstream(folder_ / "traverse.csv", std::ios::binary)
+      << "Sample,SiO2,Al2O3,FeO,MnO,MgO,CaO,Traverse,Distance (um)\n"
+         "G1_rim,37.8,21.4,31.5,1.1,5.1,3.5,T1,0\n"
+         "G1_core,38.5,21.8,25.0,0.5,9.0,5.0,T1,150\n"
+         "G1_rim2,37.9,21.4,30.5,1.0,5.5,3.6,T1,300\n"
+         "H2_1,37.8,21.4,31.5,1.1,5.1,3.5,,\n"
+         "H2_2,37.9,21.4,30.5,1.0,5.5,3.6,,\n";
+  const int status = run({"--results", "r.txt", "--profiles", "out/profiles", "traverse.csv"});
+  if (err_.find("built without Qt") != std::string::npos) GTEST_SKIP() << "built without Qt";
+  ASSERT_EQ(status, 0) << err_;
+  EXPECT_NE(err_.find("--profiles: 1 zoning profile drawn in out/profiles; 1 with fewer than three analyses "
+                      "left out"),
+            std::string::npos)
+      << err_;
+  for (const char* name : {"profile_T1.png", "profile_T1.svg"})
+    EXPECT_GT(fs::file_size(folder_ / "out" / "profiles" / name), 1000u) << name;
+  EXPECT_FALSE(fs::exists(folder_ / "out" / "profiles" / "profile_H2.png"));
+  const std::vector<std::string> lines = split(slurp(folder_ / "out" / "profiles" / "profiles.tsv"), '\n');
+  ASSERT_GE(lines.size(), 4u);
+  // G1_core is the file's row 3, under the headings and G1_rim.
+  EXPECT_EQ(lines[2].rfind("T1\ttraverse\tdistance\t3\tG1_core\t150\t", 0), 0u) << lines[2];
 }
 
 }  // namespace

@@ -239,6 +239,17 @@ class ProfileWindowTest : public QObject {
     QVERIFY(results->profileWindow());
     QVERIFY(!results->profileWindow()->profiles().empty());
     QVERIFY(results->profileWindow()->isVisible());
+    // What the run's rows say beyond the table: the first three a traverse with distances.
+    std::map<int, GarnetContext> contexts;
+    for (int row = 1; row <= 3; ++row) {
+      contexts[row].traverse = "T9";
+      contexts[row].distance = 10.0 * (3 - row);
+    }
+    results->setRunContexts(2, contexts, {});
+    profile->trigger();
+    QCOMPARE(results->profileWindow()->profiles()[0].name, std::string("T9"));
+    QCOMPARE(results->profileWindow()->profiles()[0].axis, ProfileAxis::distance);
+    QCOMPARE(results->profileWindow()->profiles()[0].points[0].row, 3);
     xy->trigger();
     QVERIFY(results->xyPlotWindow());
     QVERIFY(results->xyPlotWindow()->isVisible());
