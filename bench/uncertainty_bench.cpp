@@ -19,38 +19,17 @@
 #include "results/calculation.h"
 #include "results/uncertainty.h"
 #include "shell/file_io.h"
+#include "tests/support/pet_example.h"
 
 namespace {
 
 using kolbex::thermometry::PartnerMineral;
 using kolbex::thermometry::PartnerOxides;
 
-// PET's example partners (its file Work/GTB), wt%.
-constexpr PartnerOxides biotite{.SiO2 = 36.31,
-                                .TiO2 = 1.43,
-                                .Al2O3 = 19.74,
-                                .FeO = 18.35,
-                                .MnO = 0.12,
-                                .MgO = 10.04,
-                                .CaO = 0.11,
-                                .Na2O = 0.28,
-                                .K2O = 7.9};
-constexpr PartnerOxides clinopyroxene{.SiO2 = 53.14,
-                                      .TiO2 = .08,
-                                      .Al2O3 = 2.06,
-                                      .FeO = 9.48,
-                                      .MnO = .11,
-                                      .MgO = 11.3,
-                                      .CaO = 22.57,
-                                      .Na2O = 1.33};
-constexpr PartnerOxides orthopyroxene{.SiO2 = 51.83,
-                                      .TiO2 = .1,
-                                      .Al2O3 = 2.02,
-                                      .FeO = 23.58,
-                                      .MnO = .25,
-                                      .MgO = 21.75,
-                                      .CaO = .63,
-                                      .Na2O = .01};
+// PET's example partners (its file Work/GTB).
+constexpr const PartnerOxides& biotite = kolbex::test::pet_biotite;
+constexpr const PartnerOxides& clinopyroxene = kolbex::test::pet_clinopyroxene;
+constexpr const PartnerOxides& orthopyroxene = kolbex::test::pet_orthopyroxene;
 constexpr double kbar = 6;
 
 // The example data set's analyses repeated to 300.

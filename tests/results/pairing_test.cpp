@@ -12,6 +12,8 @@
 #include "results/paired_run.h"
 #include "results/pairs.h"
 
+#include "tests/support/pet_example.h"
+
 namespace kolbex::results {
 namespace {
 
@@ -22,40 +24,15 @@ using thermometry::PartnerOxides;
 using thermometry::Position;
 constexpr double none = thermometry::no_pressure;
 
-// The example analyses of PET 7.0 (Dachs 1998, Computers & Geosciences 24, 219-235; 2004, 30, 173-182),
-// its file Work/GTB: a garnet with its biotite, clinopyroxene and orthopyroxene, wt%.
-constexpr PartnerOxides pet_biotite{.SiO2 = 36.31,
-                                    .TiO2 = 1.43,
-                                    .Al2O3 = 19.74,
-                                    .FeO = 18.35,
-                                    .MnO = 0.12,
-                                    .MgO = 10.04,
-                                    .CaO = 0.11,
-                                    .Na2O = 0.28,
-                                    .K2O = 7.9};
-constexpr PartnerOxides pet_clinopyroxene{.SiO2 = 53.14,
-                                          .TiO2 = .08,
-                                          .Al2O3 = 2.06,
-                                          .FeO = 9.48,
-                                          .MnO = .11,
-                                          .MgO = 11.3,
-                                          .CaO = 22.57,
-                                          .Na2O = 1.33};
-constexpr PartnerOxides pet_orthopyroxene{.SiO2 = 51.83,
-                                          .TiO2 = .1,
-                                          .Al2O3 = 2.02,
-                                          .FeO = 23.58,
-                                          .MnO = .25,
-                                          .MgO = 21.75,
-                                          .CaO = .63,
-                                          .Na2O = .01};
+using test::pet_biotite;
+using test::pet_clinopyroxene;
+using test::pet_orthopyroxene;
 
 CalculatedAnalysis pet_garnet() {
   CalculatedAnalysis a;
   a.row = 1;
   a.input.sample = "gtb_1";
-  engine::GarnetOxides& g = a.input.oxides;
-  g.SiO2 = 38.53, g.Al2O3 = 21.85, g.MgO = 2.3, g.FeO = 33.77, g.MnO = 4.86, g.CaO = 0.87;
+  a.input.oxides = test::pet_garnet;
   a.result = calculate(a.input, {}, AnalysisResult::no_value());
   return a;
 }

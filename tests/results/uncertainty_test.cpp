@@ -10,6 +10,8 @@
 
 #include "results/random.h"
 
+#include "tests/support/pet_example.h"
+
 namespace kolbex::results {
 namespace {
 
@@ -149,21 +151,13 @@ PetPair pet_pair(const std::string& label) {
   p.garnets.push_back({1, label, context});
   PartnerAnalysis bt;
   bt.sample = "gtb", bt.label = "bt1", bt.mineral = PartnerMineral::biotite;
-  bt.oxides = {.SiO2 = 36.31,
-               .TiO2 = 1.43,
-               .Al2O3 = 19.74,
-               .FeO = 18.35,
-               .MnO = 0.12,
-               .MgO = 10.04,
-               .CaO = 0.11,
-               .Na2O = 0.28,
-               .K2O = 7.9};
+  bt.oxides = test::pet_biotite;
   p.partners.push_back(bt);
   p.pairing = pair_analyses(p.garnets, p.partners, {});
   CalculatedAnalysis& a = p.analyses.emplace_back();
   a.row = 1;
   a.input.sample = label;
-  a.input.oxides = {.SiO2 = 38.53, .Al2O3 = 21.85, .FeO = 33.77, .MgO = 2.3, .MnO = 4.86, .CaO = 0.87};
+  a.input.oxides = test::pet_garnet;
   a.input.partners = p.pairing.inputs[0];
   a.result = calculate(a.input, {}, AnalysisResult::no_value());
   return p;
