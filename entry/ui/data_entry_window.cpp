@@ -1137,6 +1137,8 @@ void DataEntryWindow::mnuOpen() {
                                    this, [this] {
                                      return results::AnalysesState{table_.revision(), partners_.revision()};
                                    });
+  // Where each analysis lies and its sample, for the zoning profiles, the X-Y plot and the diagrams.
+  window.setRunContexts(first_new, contexts_, pairing_.rule);
   window.panel(1)->setText(last_dialog_name_);
   window.showAppendedRows();
   // What the run found doubtful, said where the user looks next: the first few in the status bar, every

@@ -10,8 +10,11 @@
 #include <QSvgGenerator>
 #include <QTest>
 
+#include <cmath>
+#include <fstream>
 #include <limits>
 
+#include "entry/ui/import_dialog.h"
 #include "results/ui/profile_plot.h"
 #include "results/ui/results_window.h"
 #include "results/ui/xy_plot_window.h"
@@ -255,6 +258,32 @@ class ProfileWindowTest : public QObject {
     QVERIFY(results->xyPlotWindow()->isVisible());
     results->profileWindow()->close();
     results->xyPlotWindow()->close();
+  }
+  // A probe export with a traverse and stage coordinates in mm, imported through the data entry window and
+  // calculated: the profile window shows the traverse against the running distance along X/Y in µm
+  // (0.03 mm and 0.04 mm apart: 30 and 40 µm, 0 / 30 / 70).
+  void importedTraverseReachesTheProfile() {
+    Window w;
+    const std::filesystem::path file = w.folder.path() / "traverse.csv";
+    std::ofstream(file, std::ios::binary) << "Sample,Traverse,X (mm),Y (mm),SiO2,Al2O3,FeO,MgO,MnO,CaO\n"
+                                             "G1_a,T1,10.00,5.00,37.5,21.0,30.0,5.0,1.0,6.0\n"
+                                             "G1_b,T1,10.03,5.00,37.6,21.1,29.0,6.0,0.8,6.1\n"
+                                             "G1_c,T1,10.03,5.04,37.4,21.0,31.0,4.5,1.1,5.9\n";
+    w.window.setImportPreview([](kolbex::entry::ImportDialog& dialog) { return dialog.canAccept(); });
+    w.fake.answers = {QString::fromStdString(file.string())};
+    w.window.mnuImportAnalyses();
+    w.shortcut(Qt::Key_F);
+    ResultsWindow* results = w.window.resultsWindow();
+    QVERIFY(results);
+    results->findChild<QAction*>(QStringLiteral("mnuProfile"))->trigger();
+    QVERIFY(results->profileWindow());
+    const Profile& p = results->profileWindow()->profiles().at(0);
+    QCOMPARE(p.name, std::string("T1"));
+    QCOMPARE(p.axis, ProfileAxis::xy_distance);
+    QCOMPARE(p.points.size(), std::size_t{3});
+    QVERIFY(std::abs(p.points[1].position - 30) < 1e-6);
+    QVERIFY(std::abs(p.points[2].position - 70) < 1e-6);
+    results->profileWindow()->close();
   }
 };
 
