@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include "results/ui/picture_export.h"
 #include "results/ui/ternary_plot.h"
 #include "shell/ui/grid_view.h"
 #include "shell/ui/qt_text.h"
@@ -136,19 +137,11 @@ void DiagramWindow::setSampleRule(const thermometry::SampleRule& rule) {
 
 void DiagramWindow::exportWith(const QString& filter, const QString& extension,
                                bool (DiagramWindow::*write)(const QString&)) {
-  const QString suggested = QDir(QString::fromStdString(folder_.string()))
-                                .filePath(diagram_file_stem(diagram_) + QLatin1Char('.') + extension);
-  QString name = desktop_.files.saveFileName(this, filter, suggested);
-  if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + extension;
-  if (!(this->*write)(name)) {
-    const QFileInfo where(name);
-    const QString reason = !where.dir().exists() ? QStringLiteral("the folder does not exist")
-                           : !QFileInfo(where.absolutePath()).isWritable()
-                               ? QStringLiteral("the folder cannot be written to")
-                               : QStringLiteral("the file cannot be written");
-    desktop_.messages.show(this, QStringLiteral("The diagram could not be written to ") + name, reason);
-  }
+  export_picture(this, desktop_, filter, extension,
+                 QDir(QString::fromStdString(folder_.string()))
+                     .filePath(diagram_file_stem(diagram_) + QLatin1Char('.') + extension),
+                 QStringLiteral("diagram"),
+                 [this, write](const QString& name) { return (this->*write)(name); });
 }
 
 QImage DiagramWindow::image(QSize size) const {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "results/ui/picture_export.h"
 #include "shell/ui/grid_view.h"
 
 namespace kolbex::results {
@@ -297,18 +298,9 @@ bool HistogramWindow::exportSvg(const QString& path) { return write_histogram_sv
 
 void HistogramWindow::exportWith(const QString& filter, const QString& extension,
                                  bool (HistogramWindow::*write)(const QString&)) {
-  const QString suggested = QDir(folder_).filePath(stem_ + QLatin1Char('.') + extension);
-  QString name = desktop_.files.saveFileName(this, filter, suggested);
-  if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + extension;
-  if (!(this->*write)(name)) {
-    const QFileInfo where(name);
-    const QString reason = !where.dir().exists() ? QStringLiteral("the folder does not exist")
-                           : !QFileInfo(where.absolutePath()).isWritable()
-                               ? QStringLiteral("the folder cannot be written to")
-                               : QStringLiteral("the file cannot be written");
-    desktop_.messages.show(this, QStringLiteral("The histogram could not be written to ") + name, reason);
-  }
+  export_picture(this, desktop_, filter, extension,
+                 QDir(folder_).filePath(stem_ + QLatin1Char('.') + extension), QStringLiteral("histogram"),
+                 [this, write](const QString& name) { return (this->*write)(name); });
 }
 
 }  // namespace kolbex::results

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include "results/ui/picture_export.h"
 #include "shell/ui/grid_view.h"
 
 namespace kolbex::results {
@@ -109,19 +110,10 @@ void PlotWindow::copyImage() { desktop_.clipboard.setImage(plot_image(view_->pic
 
 void PlotWindow::exportWith(const QString& filter, const QString& extension,
                             bool (PlotWindow::*write)(const QString&) const) {
-  const QString suggested =
-      QDir(QString::fromStdString(folder_.string())).filePath(fileStem() + QLatin1Char('.') + extension);
-  QString name = desktop_.files.saveFileName(this, filter, suggested);
-  if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + extension;
-  if (!(this->*write)(name)) {
-    const QFileInfo where(name);
-    const QString reason = !where.dir().exists() ? QStringLiteral("the folder does not exist")
-                           : !QFileInfo(where.absolutePath()).isWritable()
-                               ? QStringLiteral("the folder cannot be written to")
-                               : QStringLiteral("the file cannot be written");
-    desktop_.messages.show(this, QStringLiteral("The plot could not be written to ") + name, reason);
-  }
+  export_picture(
+      this, desktop_, filter, extension,
+      QDir(QString::fromStdString(folder_.string())).filePath(fileStem() + QLatin1Char('.') + extension),
+      QStringLiteral("plot"), [this, write](const QString& name) { return (this->*write)(name); });
 }
 
 }  // namespace kolbex::results
