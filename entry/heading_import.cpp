@@ -206,8 +206,9 @@ std::optional<SigmaHeading> sigma_heading(std::string_view heading) {
       marked = true, ++i;
       continue;
     }
+    // Not "std" alone: probe exports name the standard of an element so.
     if (w == "sigma" || w == "1sigma" || w == "sd" || w == "1sd" || w == "stdev" || w == "stddev" ||
-        w == "std" || w == "esd" || w == "err" || w == "error" || w == "uncertainty" || w == "unc") {
+        w == "esd" || w == "err" || w == "error" || w == "uncertainty" || w == "unc") {
       marked = true;
       continue;
     }

@@ -72,6 +72,12 @@ TEST(HeadingImport, HeadingsFindTheirColumns) {
       {"K2O", ColumnRole::ignored, 0},
       {"Total", ColumnRole::ignored, 0},
       {"Fe2+", ColumnRole::ignored, 0},  // one of three partner columns: only by position
+      {"SD", ColumnRole::sigma, 0},      // of the CaO before it
+      {"SiO2 %ERR", ColumnRole::sigma, 0},
+      {"Std", ColumnRole::ignored, 0},  // the name of a standard, not a sigma
+      {"Distance (mm)", ColumnRole::distance, 0},
+      {"Stage X", ColumnRole::x_coordinate, 0},
+      {"Profile", ColumnRole::traverse, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
